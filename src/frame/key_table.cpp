@@ -1,0 +1,54 @@
+// The key table: every binding of the program, as data.
+#include <array>
+
+#include "frame/exit.h"
+#include "frame/main_loop.h"
+#include "frame/program_state.h"
+#include "frame/pane_commands.h"
+#include "view/navigation.h"
+
+namespace {
+
+constexpr KeyBinding Nav(KeyCode code, void (*handler)(ProgramState&, int)) {
+    return KeyBinding{code, CommandKind::Navigation, handler, nullptr};
+}
+constexpr KeyBinding Cmd(KeyCode code, void (*command)(ProgramState&)) {
+    return KeyBinding{code, CommandKind::Command, nullptr, command};
+}
+
+constexpr std::array kKeyTable{
+    Cmd(key::Tab, SwitchPanes),
+    Cmd(key::Enter, ToggleSync),
+    Cmd(key::Esc, QuitProgram),
+    Cmd(key::Space, SwitchPanes),
+    Cmd(key::F10, QuitProgram),
+    Cmd(key::ShiftF10, QuitRestoringStamps),
+    Nav(key::Home, StartOfLine),
+    Nav(key::Up, LineUp),
+    Nav(key::PgUp, PageUp),
+    Nav(key::Left, ByteBack),
+    Nav(key::Right, ByteForward),
+    Nav(key::End, EndOfLine),
+    Nav(key::Down, LineDown),
+    Nav(key::PgDn, PageDown),
+    Nav(key::CtrlLeft, ViewBackByte),
+    Nav(key::CtrlRight, ViewForwardByte),
+    Nav(key::CtrlEnd, EndOfFile),
+    Nav(key::CtrlPgDn, EndOfFile),
+    Nav(key::CtrlHome, StartOfFile),
+    Nav(key::CtrlPgUp, StartOfFile),
+    Nav(key::CtrlUp, ViewUpLine),
+    Nav(key::CtrlDown, ViewDownLine),
+};
+
+}  // namespace
+
+const KeyBinding* KeyTableBegin() { return kKeyTable.data(); }
+size_t KeyTableSize() { return kKeyTable.size(); }
+
+const KeyBinding* FindKeyBinding(KeyCode code) {
+    for (const KeyBinding& binding : kKeyTable) {
+        if (binding.code == code) return &binding;
+    }
+    return nullptr;
+}

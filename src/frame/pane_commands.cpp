@@ -1,0 +1,33 @@
+// Switch panes, toggle sync, quit.
+#include "frame/pane_commands.h"
+
+#include "frame/exit.h"
+#include "frame/program_state.h"
+#include "view/pane_render.h"
+
+void SwitchPanes(ProgramState& state) {
+    state.ActivePane = OtherPane(state.ActivePane);
+    PlaceCursor(state, state.ActivePane);
+}
+
+void ToggleSync(ProgramState& state) {
+    const PaneId active = state.ActivePane;
+    const PaneId other = OtherPane(active);
+    state.SyncMode = !state.SyncMode;
+    PaneState& o = state.view.pane[other];
+    o.CursorCol = state.view.pane[active].CursorCol;
+    o.CursorRow = state.view.pane[active].CursorRow + state.geo.RowToOther[active];
+    PlaceCursor(state, other);
+    DrawSyncMarker(state);
+    PlaceCursor(state, active);
+}
+
+void QuitProgram(ProgramState& state) { ExitProgram(state, 0); }
+
+void QuitRestoringStamps(ProgramState& state) {
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        FileSlot& slot = state.view.file[p];
+        if (slot.SavedTime.valid) SetFileStamp(state.files, slot.file, slot.SavedTime);
+    }
+    ExitProgram(state, 0);
+}

@@ -1,0 +1,146 @@
+// Start-up: names, files, terminal, frame, windows, then the main loop.
+#include "frame/startup.h"
+
+#include <string>
+
+#include "frame/exit.h"
+#include "frame/main_loop.h"
+#include "frame/program_state.h"
+#include "system/message_box.h"
+#include "system/paths.h"
+#include "view/file_window.h"
+#include "view/pane_render.h"
+
+namespace {
+
+// A name as it may be shown in a message: control bytes (00h-1Fh, 7Fh, 80h-9Fh) as \xHH, so
+// that no name can send control codes to the terminal.
+std::string PrintableName(const std::string& name) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : name) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) {
+            text += "\\x";
+            text.push_back(kDigits[b >> 4]);
+            text.push_back(kDigits[b & 15]);
+        } else {
+            text.push_back(c);
+        }
+    }
+    return text;
+}
+
+[[noreturn]] void EndBeforeScreen(ProgramState& state, const std::string& line, int code) {
+    for (FileSlot& slot : state.view.file) {
+        if (slot.file.is_open) CloseFile(state.files, slot.file);
+    }
+    state.host.error_line(state, line);
+    HostEndProgram(state, code);
+}
+
+[[noreturn]] void ReportNotFound(ProgramState& state, const std::string& shown, int code) {
+    EndBeforeScreen(state, "File not found " + PrintableName(shown), code);
+}
+
+// Opens the file of pane p and measures it; a failure ends the program with the code.
+void OpenPaneFile(ProgramState& state, PaneId p, bool expanded, int code) {
+    FileSlot& slot = state.view.file[p];
+    if (!expanded) ReportNotFound(state, slot.OpenName, code);
+    if (OpenFile(state.files, slot.OpenName, slot.file, OpenMode::Read) != 0) {
+        ReportNotFound(state, slot.FullPath, code);
+    }
+}
+
+void MeasurePaneFile(ProgramState& state, PaneId p, int code) {
+    FileSlot& slot = state.view.file[p];
+    slot.FileSize = FileLength(state.files, slot.file);
+    if (FetchIoResult(state.files) != 0) ReportNotFound(state, slot.FullPath, code);
+}
+
+void InitialPaneState(ProgramState& state) {
+    const Geometry& g = state.geo;
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        PaneState& pane = state.view.pane[p];
+        pane = PaneState{};
+        pane.CursorRow = g.FirstRow[p];
+        pane.ThumbRow = g.FirstRow[p] + 1;
+    }
+    state.view.LastCursorCell = CursorCell{0, 1};
+}
+
+// Fills both windows from the start of each file; a failed read is fatal.
+void FillStartWindows(ProgramState& state) {
+    state.view.WindowBuffer.assign(2 * kWindowSize, 0);
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        state.view.pane[p].WindowBase = 0;
+        if (!ReadPaneWindow(state, p)) MessageBox(state, kMessageDiskError, MessageKind::Fatal);
+    }
+}
+
+}  // namespace
+
+void RunProgram(ProgramState& state) {
+    StartBrowsing(state);
+    MainLoop(state);
+}
+
+void StartBrowsing(ProgramState& state) {
+    FileSlot& first = state.view.file[kUpperPane];
+    FileSlot& second = state.view.file[kLowerPane];
+    first.OpenName = ParamWord(state.args, 1);
+    second.OpenName = ParamWord(state.args, 2);
+    if (first.OpenName.empty() || second.OpenName.empty()) {
+        state.host.error_line(state, "Gemelon");
+        EndBeforeScreen(state, "Usage: ZRV <File1> <File2>", 1);
+    }
+
+    // Both names are expanded before either file is opened, and both files are opened before
+    // either is measured.
+    const bool first_expanded = ExpandPath(state.files, first.OpenName, &first.FullPath);
+    FetchIoResult(state.files);
+    const bool second_expanded = ExpandPath(state.files, second.OpenName, &second.FullPath);
+    FetchIoResult(state.files);
+    OpenPaneFile(state, kUpperPane, first_expanded, 2);
+    OpenPaneFile(state, kLowerPane, second_expanded, 3);
+    MeasurePaneFile(state, kUpperPane, 2);
+    MeasurePaneFile(state, kLowerPane, 3);
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        if (state.view.file[p].FileSize == 0) {
+            EndBeforeScreen(state, "ERROR - " + PrintableName(state.view.file[p].FullPath) +
+                                       " is a null file", 2);
+        }
+    }
+    for (FileSlot* slot : {&first, &second}) {
+        const SplitName parts = SplitPath(slot->FullPath);
+        slot->BareName = parts.name + parts.extension;
+    }
+
+    // Only now is a terminal needed.
+    DisplayFacts facts;
+    std::string why;
+    if (!state.host.take_over(state, &facts, &why)) EndBeforeScreen(state, why, 1);
+    state.monochrome = facts.monochrome;
+    state.scheme = SelectColorScheme(facts.monochrome);
+    state.screen = TextScreen{};
+    state.screen.rows = facts.rows;
+    state.geo = ComputeGeometry(facts.rows);
+    InitialPaneState(state);
+    state.ActivePane = kUpperPane;
+    state.SyncMode = true;
+    state.LastKey = 1;
+
+    SaveScreen(state, 1);
+    DrawFrame(state);
+    HideCursor(state);
+    FillStartWindows(state);
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        state.view.pane[p].ThumbStep = ComputeThumbStep(state, p);
+        state.view.file[p].SavedTime = GetFileStamp(state.files, state.view.file[p].file);
+    }
+    state.ActivePane = kLowerPane;
+    LoadAndDrawPane(state, kLowerPane);
+    state.ActivePane = kUpperPane;
+    LoadAndDrawPane(state, kUpperPane);
+    PlaceCursor(state, kUpperPane);
+}

@@ -1,0 +1,37 @@
+// The real operating-system calls behind FileOps.
+#include "host/file_ops.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+static bool SystemCurrentDirectory(std::string* directory) {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            *directory = buffer.data();
+            return true;
+        }
+        if (errno != ERANGE) return false;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+FileOps SystemFileOps() {
+    FileOps ops;
+    ops.open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
+    ops.close = [](int fd) { return ::close(fd); };
+    ops.read = [](int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); };
+    ops.write = [](int fd, const void* buffer, size_t count) {
+        return ::write(fd, buffer, count);
+    };
+    ops.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
+    ops.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
+    ops.stat = [](const char* path, struct stat* info) { return ::stat(path, info); };
+    ops.futimens = [](int fd, const struct timespec times[2]) { return ::futimens(fd, times); };
+    ops.fcntl = [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); };
+    ops.current_directory = SystemCurrentDirectory;
+    return ops;
+}

@@ -1,0 +1,31 @@
+// The table of operating-system file calls under the file layer.
+//
+// The file layer reaches the disk only through a FileOps record, so that a headless test can
+// replace one entry (make the third read fail with EIO, refuse an open) without touching the
+// program. Each entry has the POSIX call's signature, result and errno convention.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+struct FileOps {
+    std::function<int(const char* path, int flags, mode_t mode)> open;
+    std::function<int(int fd)> close;
+    std::function<ssize_t(int fd, void* buffer, size_t count)> read;
+    std::function<ssize_t(int fd, const void* buffer, size_t count)> write;
+    std::function<off_t(int fd, off_t offset, int whence)> lseek;
+    std::function<int(int fd, struct stat* info)> fstat;
+    std::function<int(const char* path, struct stat* info)> stat;
+    std::function<int(int fd, const struct timespec times[2])> futimens;
+    // Only F_GETFL and F_SETFL are used (to take O_NONBLOCK off after a safe open).
+    std::function<int(int fd, int command, int argument)> fcntl;
+    // The current directory; false (with errno set) when it cannot be found.
+    std::function<bool(std::string* directory)> current_directory;
+};
+
+// The real calls.
+FileOps SystemFileOps();

@@ -1,0 +1,86 @@
+// File access: the program's only road to the disk.
+//
+// Every operation that fails stores a code in FileLayer::IoResult; one that succeeds leaves it
+// alone. FetchIoResult gives the code and resets it to 0, so an error nobody fetched waits for
+// the next fetch. No failure ever leaves IoResult at 0. The codes callers meet:
+//   2 not found; 3 missing directory, not a directory, name too long; 4 too many open files;
+//   5 access denied, read-only file system, is a directory; 103 operation on a closed DiskFile;
+//   kNotRegularFile for a name that is no regular file or block device (mode 0 refuses it);
+//   kOtherErrorBase + errno for every other operating-system error.
+// Offsets, sizes and counts are 64-bit. All calls go through FileLayer::ops (replaceable).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "host/file_ops.h"
+
+constexpr uint16_t kIoNotFound = 2;
+constexpr uint16_t kIoPathNotFound = 3;
+constexpr uint16_t kIoTooManyFiles = 4;
+constexpr uint16_t kIoAccessDenied = 5;
+constexpr uint16_t kIoFileNotOpen = 103;
+constexpr uint16_t kNotRegularFile = 120;
+constexpr uint16_t kIoChangedUnderfoot = 121;  // the name led to another file between checks
+constexpr uint16_t kOtherErrorBase = 1000;
+
+struct FileLayer {
+    uint16_t IoResult = 0;
+    FileOps ops = SystemFileOps();
+};
+
+struct DiskFile {
+    int fd = -1;
+    bool is_open = false;
+    bool is_block_device = false;
+    std::string full_name;  // the name exactly as passed to OpenFile
+};
+
+// The modification time of a file, kept with full precision. valid is false when it could not
+// be read (GetFileStamp's failure gives the zero stamp).
+struct FileStamp {
+    struct timespec time {};
+    bool valid = false;
+};
+
+enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
+
+// Maps an errno value to the code callers know (never 0).
+uint16_t IoCodeFromErrno(int error);
+
+// Gives IoResult and resets it to 0.
+uint16_t FetchIoResult(FileLayer& layer);
+
+// Opens a file. Read: refuses anything but a regular file or a block device, opens without
+// blocking and without taking a controlling terminal, and refuses if the file changed between
+// the look at the name and the open. Write: create or replace. ReadWrite: an existing file.
+// ReadWrite, like Read, takes only a regular file or a block device. A record still open is
+// closed first. Gives 0 on success, else the code; it does not touch IoResult (callers store
+// the code).
+uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, OpenMode mode);
+
+// Reads up to count bytes at the current position, going on after a partial read until count
+// or the end; a short read at the end is no error. A failure gives 0.
+int64_t ReadBlock(FileLayer& layer, DiskFile& file, void* buffer, int64_t count);
+// Writes count bytes; a short write (a full disk) sets IoResult like a failed one, to
+// kOtherErrorBase + ENOSPC when the system gave no other error.
+void WriteBlock(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count);
+// As WriteBlock, giving the number of bytes written (short of count exactly when IoResult was
+// set).
+int64_t WriteBlockCounted(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count);
+// Closes every descriptor the record holds and marks it closed.
+void CloseFile(FileLayer& layer, DiskFile& file);
+void SeekFile(FileLayer& layer, DiskFile& file, int64_t position);
+// The size in bytes (a block device is measured by seeking to its end); position unchanged.
+// A failure gives 0.
+int64_t FileLength(FileLayer& layer, DiskFile& file);
+// Device and inode of an open file; false (IoResult set) on failure.
+bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode);
+// The modification time; a failure gives an invalid stamp and leaves IoResult alone.
+FileStamp GetFileStamp(FileLayer& layer, DiskFile& file);
+// Sets the modification time (access time left as it is); failures are silent and an invalid
+// stamp is not set.
+void SetFileStamp(FileLayer& layer, DiskFile& file, const FileStamp& stamp);

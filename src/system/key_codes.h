@@ -1,0 +1,51 @@
+// KeyCode values: 1-255 an ordinary character, 256 + the PC scan code an extended key, 0 when
+// nothing happened. kUnknownKey is what the hosts give for a key sequence they do not know: it
+// is bound to nothing, and its low 8 bits are neither Enter nor Esc.
+#pragma once
+
+#include "host/host.h"
+
+namespace key {
+constexpr KeyCode None = 0;
+constexpr KeyCode DragDone = 1;
+constexpr KeyCode Backspace = 8;
+constexpr KeyCode Tab = 9;
+constexpr KeyCode Enter = 13;
+constexpr KeyCode Esc = 27;
+constexpr KeyCode Space = 32;
+constexpr KeyCode Plus = 43;
+constexpr KeyCode Minus = 45;
+constexpr KeyCode ShiftTab = 271;
+constexpr KeyCode F1 = 315;
+constexpr KeyCode F2 = 316;
+constexpr KeyCode F3 = 317;
+constexpr KeyCode F4 = 318;
+constexpr KeyCode F5 = 319;
+constexpr KeyCode F6 = 320;
+constexpr KeyCode F7 = 321;
+constexpr KeyCode F8 = 322;
+constexpr KeyCode F9 = 323;
+constexpr KeyCode F10 = 324;
+constexpr KeyCode Home = 327;
+constexpr KeyCode Up = 328;
+constexpr KeyCode PgUp = 329;
+constexpr KeyCode Left = 331;
+constexpr KeyCode Right = 333;
+constexpr KeyCode End = 335;
+constexpr KeyCode Down = 336;
+constexpr KeyCode PgDn = 337;
+constexpr KeyCode Ins = 338;
+constexpr KeyCode Del = 339;
+constexpr KeyCode ShiftF4 = 343;
+constexpr KeyCode ShiftF7 = 346;
+constexpr KeyCode ShiftF10 = 349;
+constexpr KeyCode CtrlLeft = 371;
+constexpr KeyCode CtrlRight = 372;
+constexpr KeyCode CtrlEnd = 373;
+constexpr KeyCode CtrlPgDn = 374;
+constexpr KeyCode CtrlHome = 375;
+constexpr KeyCode CtrlPgUp = 388;
+constexpr KeyCode CtrlUp = 397;
+constexpr KeyCode CtrlDown = 401;
+constexpr KeyCode Unknown = 0x1FF;
+}  // namespace key

@@ -1,0 +1,32 @@
+// The numbered message box: a warning returns with the screen as it was; a fatal message ends
+// the program with exit code 3 once the user presses Enter or Esc.
+//
+// While the box is up ModalState is Message, the numbers-only key bar shows and the text cursor
+// is hidden; the box is white on red (kMessageBoxAttr) with its OK button in AttrBox, and any key
+// whose low 8 bits are neither 13 nor 27 is ignored. A warning puts back the screen it saved in
+// slot 3 and the ModalState it found; over the browsing screen (and without the shifted bar) it
+// shows the normal key bar again; it leaves the console's attribute at AttrTitle and the text
+// cursor hidden. A fatal message ends through ExitProgram, which gives the terminal back.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+struct ProgramState;
+
+constexpr int kMessageCannotCreate = 1;
+constexpr int kMessageDiskError = 2;
+constexpr int kMessageCannotOpen = 3;
+constexpr int kMessageNoTarget = 4;
+constexpr int kMessageNotFound = 5;
+constexpr int kMessageNullFile = 6;
+
+constexpr uint8_t kMessageBoxAttr = 0x4F;
+constexpr int kFatalMessageExit = 3;
+
+enum class MessageKind { Warning, Fatal };
+
+// The stored text of message 1-6, with the blanks that centre it in the box.
+std::string_view MessageText(int number);
+
+void MessageBox(ProgramState& state, int number, MessageKind kind);

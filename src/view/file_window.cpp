@@ -1,0 +1,99 @@
+// File windows: clamping, the window rule, the thumb and MovePaneTo.
+#include "view/file_window.h"
+
+#include <cmath>
+
+#include "frame/program_state.h"
+#include "system/message_box.h"
+#include "view/pane_render.h"
+
+namespace {
+
+constexpr int64_t kWindowSpan = kWindowSize - 1;  // 32,000: the page must fit below base + span
+constexpr int64_t kWindowLead = 16000;            // bytes kept before the page on a re-read
+
+constexpr uint8_t kTrackChar = 177;
+constexpr uint8_t kThumbChar = 254;
+
+int ThumbRowFor(const ProgramState& state, PaneId p) {
+    const Geometry& g = state.geo;
+    const int64_t size = state.view.file[p].FileSize;
+    if (size <= g.PageBytes) return g.FirstRow[p] + 1;
+    const long double travel = g.HalfRows - 4;
+    const long double r = travel * static_cast<long double>(state.view.pane[p].TopOffset) /
+                          static_cast<long double>(size - g.PageBytes);
+    return g.FirstRow[p] + 1 + static_cast<int>(std::llround(r));
+}
+
+}  // namespace
+
+bool ReadPaneWindow(ProgramState& state, PaneId p) {
+    PaneState& pane = state.view.pane[p];
+    DiskFile& file = state.view.file[p].file;
+    SeekFile(state.files, file, pane.WindowBase);
+    pane.WindowFill = ReadBlock(state.files, file, PaneWindow(state.view, p), kWindowSize);
+    if (FetchIoResult(state.files) != 0) {
+        pane.WindowFill = 0;
+        return false;
+    }
+    return true;
+}
+
+void LoadAndDrawPane(ProgramState& state, PaneId p) {
+    const Geometry& g = state.geo;
+    PaneState& pane = state.view.pane[p];
+    const int64_t size = state.view.file[p].FileSize;
+    if (pane.TopOffset < 0) pane.TopOffset = 0;
+    if (size > g.PageBytes) {
+        if (pane.TopOffset > size - g.PageBytes) pane.TopOffset = size - g.PageBytes;
+    } else {
+        pane.TopOffset = 0;
+    }
+
+    const bool page_inside = pane.TopOffset >= pane.WindowBase &&
+                             pane.TopOffset + g.PageBytes <= pane.WindowBase + kWindowSpan;
+    if (!page_inside) {
+        pane.WindowBase = pane.TopOffset - kWindowLead;
+        if (pane.WindowBase < 0) pane.WindowBase = 0;
+        if (!ReadPaneWindow(state, p)) MessageBox(state, kMessageDiskError, MessageKind::Fatal);
+    }
+
+    MouseHide(state);
+    PutChar(state.screen, 0, pane.ThumbRow, kTrackChar);
+    pane.ThumbRow = ThumbRowFor(state, p);
+    PutChar(state.screen, 0, pane.ThumbRow, kThumbChar);
+    for (int k = 0; k < g.PageLines; ++k) {
+        DrawPaneLine(state, p, g.FirstRow[p] + k, pane.TopOffset + 16 * static_cast<int64_t>(k));
+    }
+    MouseShow(state);
+}
+
+int64_t OffsetUnderCursor(const ProgramState& state, PaneId p) {
+    const PaneState& pane = state.view.pane[p];
+    return pane.TopOffset + 16 * static_cast<int64_t>(pane.CursorRow - state.geo.FirstRow[p]) +
+           pane.CursorCol;
+}
+
+void MovePaneTo(ProgramState& state, PaneId p) {
+    PaneState& pane = state.view.pane[p];
+    const int64_t size = state.view.file[p].FileSize;
+    pane.TopOffset = pane.TargetOffset;
+    LoadAndDrawPane(state, p);
+    if (pane.TargetOffset > size - 1) pane.TargetOffset = size - 1;
+    const int64_t d = pane.TargetOffset - pane.TopOffset;
+    if (d >= 0 && d < state.geo.PageBytes) {
+        pane.CursorRow = state.geo.FirstRow[p] + static_cast<int>(d / 16);
+        pane.CursorCol = static_cast<int>(d % 16);
+    } else {
+        pane.CursorRow = state.geo.FirstRow[p];
+        pane.CursorCol = 0;
+    }
+    PlaceCursor(state, p);
+    PlaceCursor(state, OtherPane(p));
+}
+
+int64_t ComputeThumbStep(const ProgramState& state, PaneId p) {
+    const long double span =
+        static_cast<long double>(state.view.file[p].FileSize - state.geo.PageBytes);
+    return std::llround(span / 8.0L);
+}

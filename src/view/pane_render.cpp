@@ -1,0 +1,192 @@
+// The browsing screen: frame, titles, data lines and the cursor with its echo.
+#include "view/pane_render.h"
+
+#include "frame/program_state.h"
+#include "system/number_text.h"
+#include "view/file_window.h"
+
+namespace {
+
+constexpr uint8_t kUpArrow = 30;
+constexpr uint8_t kDownArrow = 31;
+constexpr uint8_t kTrackChar = 177;
+constexpr size_t kTitleWidth = 34;
+
+constexpr int kKeyDigitColumns[] = {0,  7,  8,  15, 16, 23, 24, 31, 32, 39,
+                                    40, 47, 48, 55, 56, 63, 64, 71, 72, 73};
+
+int HexColumn(int i) { return 13 + 3 * i; }
+int CharColumn(int i) { return 63 + i; }
+
+// First column of a pane's address and the column of its ":".
+struct AddressSpan {
+    int first;
+    int colon;
+};
+
+AddressSpan AddressColumns(int64_t file_size) {
+    const int digits = AddressDigits(file_size);
+    if (digits <= 9) return AddressSpan{10 - digits, 10};
+    return AddressSpan{1, 1 + digits};
+}
+
+void PaintCursorCells(TextScreen& s, int col, int row, uint8_t attr) {
+    PutAttr(s, CharColumn(col), row, attr);
+    PutAttr(s, HexColumn(col), row, attr);
+    PutAttr(s, HexColumn(col) + 1, row, attr);
+}
+
+}  // namespace
+
+int AddressDigits(int64_t file_size) {
+    uint64_t last = file_size > 1 ? static_cast<uint64_t>(file_size - 1) : 0;
+    int digits = 0;
+    while (last != 0) {
+        ++digits;
+        last >>= 4;
+    }
+    if (digits < 8) digits = 8;
+    if (digits > 11) digits = 11;
+    return digits;
+}
+
+std::string ShortenPath(const std::string& path) {
+    std::string text = path;
+    if (text.size() <= kTitleWidth) return text;
+    if (text.find('/') == std::string::npos) {
+        return "..." + text.substr(text.size() - (kTitleWidth - 3));
+    }
+    size_t cut = 0;  // 1-based position of the "/" before the growing "..."; 0 for none
+    while (text.size() > kTitleWidth) {
+        const size_t last = text.rfind('/') + 1;  // 1-based position of the last "/"
+        const size_t after = text.size() - last;
+        if (after > 20) {
+            text = text.substr(0, last) + "..." + text.substr(last + (after - 17));
+            continue;
+        }
+        size_t p = 0;
+        for (size_t q = last - 1; q >= 1; --q) {
+            if (text[q - 1] == '/' && q != cut) {
+                p = q;
+                break;
+            }
+        }
+        cut = p;
+        text = text.substr(0, p) + "..." + text.substr(last - 1);
+    }
+    return text;
+}
+
+void DrawFrame(ProgramState& state) {
+    TextScreen& s = state.screen;
+    const Geometry& g = state.geo;
+    const ColorScheme& c = state.scheme;
+    MouseHide(state);
+    ConsoleSetBackground(s, c.ScreenBackground & 7);
+    for (int row = 0; row < s.rows; ++row) {
+        for (int col = 0; col < kScreenCols; ++col) PutCell(s, col, row, ' ', s.text_attr);
+    }
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        const AddressSpan span = AddressColumns(state.view.file[p].FileSize);
+        for (int row = g.FirstRow[p]; row <= g.LastRow[p]; ++row) {
+            for (int col = span.first; col <= span.colon; ++col) PutAttr(s, col, row, c.AttrAddress);
+        }
+    }
+    for (int row : {0, g.HalfRows, g.KeyBarRow}) {
+        for (int col = 0; col < kScreenCols; ++col) PutAttr(s, col, row, c.AttrTitle);
+    }
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        for (int row = g.FirstRow[p]; row <= g.LastRow[p]; ++row) {
+            const uint8_t ch = row == g.FirstRow[p]  ? kUpArrow
+                               : row == g.LastRow[p] ? kDownArrow
+                                                     : kTrackChar;
+            PutCell(s, 0, row, ch, c.AttrScrollBar);
+        }
+    }
+    for (int col : kKeyDigitColumns) PutAttr(s, col, g.KeyBarRow, c.AttrKeyDigit);
+    s.text_attr = c.AttrTitle;
+    ConsoleWriteAt(s, 0, 0, ShortenPath(state.view.file[kUpperPane].FullPath));
+    ConsoleWriteAt(s, 0, g.HalfRows, ShortenPath(state.view.file[kLowerPane].FullPath));
+    const int64_t hour = state.host.clock_centiseconds(state) / 360000;
+    ConsoleWriteAt(s, 69, g.HalfRows, hour < 12 ? "am" : "pm");
+    ShowKeyBar(state, KeyBar::Normal);
+    ConsoleWriteAt(s, 68, 0, state.SyncMode ? ">sync<" : ">    <");
+    MouseShow(state);
+}
+
+void DrawSyncMarker(ProgramState& state) {
+    MouseHide(state);
+    ConsoleWriteAt(state.screen, 69, 0, state.SyncMode ? "sync" : "    ");
+    MouseShow(state);
+}
+
+void DrawPaneLine(ProgramState& state, PaneId p, int row, int64_t offset) {
+    TextScreen& s = state.screen;
+    const FileSlot& slot = state.view.file[p];
+    const PaneState& pane = state.view.pane[p];
+    const AddressSpan span = AddressColumns(slot.FileSize);
+    const std::string address =
+        HexDigitsOf(static_cast<uint64_t>(offset), AddressDigits(slot.FileSize));
+    for (size_t i = 0; i < address.size(); ++i) {
+        PutChar(s, span.first + static_cast<int>(i), row, static_cast<uint8_t>(address[i]));
+    }
+    PutChar(s, span.colon, row, ':');
+    const uint8_t* window = PaneWindow(state.view, p);
+    for (int i = 0; i < 16; ++i) {
+        const int64_t o = offset + i;
+        const int64_t in_window = o - pane.WindowBase;
+        // A byte is shown only when the file has it and the last read gave it.
+        if (o < slot.FileSize && in_window >= 0 && in_window < pane.WindowFill) {
+            const uint8_t b = window[in_window];
+            const std::string hex = HexByte(b);
+            PutChar(s, HexColumn(i), row, static_cast<uint8_t>(hex[0]));
+            PutChar(s, HexColumn(i) + 1, row, static_cast<uint8_t>(hex[1]));
+            PutChar(s, CharColumn(i), row, b);
+        } else {
+            PutChar(s, HexColumn(i), row, ' ');
+            PutChar(s, HexColumn(i) + 1, row, ' ');
+            PutChar(s, CharColumn(i), row, ' ');
+        }
+        PutChar(s, HexColumn(i) + 2, row, ' ');
+    }
+}
+
+void PlaceCursor(ProgramState& state, PaneId p) {
+    MouseHide(state);
+    if (OffsetUnderCursor(state, p) > state.view.file[p].FileSize - 1) {
+        ClampCursorToEnd(state, p);
+    } else {
+        HighlightCursor(state, p);
+    }
+    MouseShow(state);
+}
+
+void ClampCursorToEnd(ProgramState& state, PaneId p) {
+    PaneState& pane = state.view.pane[p];
+    const int64_t last = state.view.file[p].FileSize - 1;
+    pane.CursorRow = state.geo.FirstRow[p] + static_cast<int>(last / 16);
+    pane.CursorCol = static_cast<int>(last % 16);
+    HighlightCursor(state, p);
+}
+
+void HighlightCursor(ProgramState& state, PaneId p) {
+    TextScreen& s = state.screen;
+    const ColorScheme& c = state.scheme;
+    const PaneState& active = state.view.pane[p];
+    const PaneState& echo = state.view.pane[OtherPane(p)];
+    CursorCell& last = state.view.LastCursorCell;
+
+    const uint8_t last_attr = AttrAt(s, CharColumn(last.col), last.row);
+    PaintCursorCells(s, last.col, last.row,
+                     (last_attr & 0x0F) == c.DiffForeground ? c.AttrDiff : c.AttrByte);
+
+    const uint8_t cursor_attr = AttrAt(s, CharColumn(active.CursorCol), active.CursorRow);
+    PaintCursorCells(s, active.CursorCol, active.CursorRow,
+                     (cursor_attr & 0x0F) == (c.AttrDiff & 0x0F) ? c.AttrCursorDiff : c.AttrCursor);
+
+    const uint8_t echo_attr = AttrAt(s, CharColumn(echo.CursorCol), echo.CursorRow);
+    PaintCursorCells(s, echo.CursorCol, echo.CursorRow,
+                     echo_attr == c.AttrDiff ? c.AttrEchoDiff : c.AttrEcho);
+
+    last = CursorCell{active.CursorCol, active.CursorRow};
+}

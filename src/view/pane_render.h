@@ -1,0 +1,25 @@
+// The browsing screen's look: the frame, the shortened titles, the data lines and the cursor
+// with its echo in the other pane.
+//
+// Data lines write characters only; colours come from the frame, the difference marking and the
+// cursor code. Files of 4 GiB and more get a wider address column (see AddressDigits).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "view/geometry.h"
+
+struct ProgramState;
+
+void DrawFrame(ProgramState& state);
+// The path cut to at most 34 characters at "/" boundaries, with "..." for what was cut.
+std::string ShortenPath(const std::string& path);
+// Hex digits of a pane's addresses: max(8, the digits of FileSize - 1), at most 11.
+int AddressDigits(int64_t file_size);
+void DrawPaneLine(ProgramState& state, PaneId p, int row, int64_t offset);
+void PlaceCursor(ProgramState& state, PaneId p);
+void ClampCursorToEnd(ProgramState& state, PaneId p);
+void HighlightCursor(ProgramState& state, PaneId p);
+// Writes the sync marker text inside ">sync<" on the upper title row.
+void DrawSyncMarker(ProgramState& state);

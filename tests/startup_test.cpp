@@ -1,0 +1,117 @@
+// Start-up: the command line, the messages before the screen is taken over, and exit codes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "support/fixture_files.h"
+#include "support/headless_run.h"
+#include "support/run_binary.h"
+
+namespace {
+
+const std::string kUsage = "Gemelon\nUsage: ZRV <File1> <File2>\n";
+
+struct StartCase {
+    const char* what;
+    std::vector<std::string> names;  // relative to the scratch folder
+    int exit_code;
+    std::string message;             // "@" stands for the scratch folder
+};
+
+TEST(StartUp, MessagesAndExitCodesOfTheRealBinary) {
+    ScratchFolder dir;
+    dir.Write("a.bin", "abc");
+    dir.Write("b.bin", "abd");
+    dir.Write("empty1", "");
+    dir.Write("empty2", "");
+    ::mkfifo(dir.Path("fifo").c_str(), 0600);
+    ::mkdir(dir.Path("folder").c_str(), 0700);
+    const std::vector<StartCase> cases = {
+        {"no names", {}, 1, kUsage},
+        {"one name", {"a.bin"}, 1, kUsage},
+        {"first missing", {"nope", "b.bin"}, 2, "File not found @/nope\n"},
+        {"second missing", {"a.bin", "nope"}, 3, "File not found @/nope\n"},
+        {"both missing", {"nope1", "nope2"}, 2, "File not found @/nope1\n"},
+        {"missing folder", {"a.bin", "no/such"}, 3, "File not found @/no/such\n"},
+        {"first empty", {"empty1", "b.bin"}, 2, "ERROR - @/empty1 is a null file\n"},
+        {"second empty", {"a.bin", "empty2"}, 2, "ERROR - @/empty2 is a null file\n"},
+        {"both empty", {"empty1", "empty2"}, 2, "ERROR - @/empty1 is a null file\n"},
+        {"missing goes before empty", {"empty1", "nope"}, 3, "File not found @/nope\n"},
+        {"fifo without writer", {"fifo", "b.bin"}, 2, "File not found @/fifo\n"},
+        {"directory", {"a.bin", "folder"}, 3, "File not found @/folder\n"},
+        {"dots are cleaned", {"./folder/../nope", "b.bin"}, 2, "File not found @/nope\n"},
+        {"control bytes are escaped", {"a\x1b[31m\x9b.bin", "b.bin"}, 2,
+         "File not found @/a\\x1B[31m\\x9B.bin\n"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BinaryRun run = RunBinary(c.names, dir.path);
+        std::string expected = c.message;
+        for (size_t at; (at = expected.find('@')) != std::string::npos;) {
+            expected.replace(at, 1, dir.path);
+        }
+        EXPECT_EQ(run.exit_code, c.exit_code);
+        EXPECT_EQ(run.error_output, expected);
+    }
+}
+
+TEST(StartUp, TwoGoodFilesWithoutATerminalEndWithOneLineAndCodeOne) {
+    ScratchFolder dir;
+    const BinaryRun run = RunBinary({dir.Write("a", "x"), dir.Write("b", "y")});
+    EXPECT_EQ(run.exit_code, 1);
+    ASSERT_FALSE(run.error_output.empty());
+    EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1);
+}
+
+TEST(StartUp, ThirdNameIsIgnoredAndNamesMayHoldBlanksAndQuotes) {
+    ScratchFolder dir;
+    const std::string first = dir.Write("my \"odd\" file.bin", "hello");
+    HeadlessConfig config;
+    config.args = {"zrv", first, dir.Write("b", "hellO"), "/no/such/third"};
+    config.keys = Keys({key::F10});
+    const HeadlessResult result = RunHeadless(std::move(config));
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.state->view.file[1].FullPath, first);
+    EXPECT_EQ(result.state->view.file[1].BareName, "my \"odd\" file.bin");
+}
+
+TEST(StartUp, RelativeNameIsRefusedWhenTheCurrentFolderIsGone) {
+    ScratchFolder dir;
+    HeadlessConfig config;
+    config.args = {"zrv", "a.bin", dir.Write("b", "y")};
+    config.adjust_file_ops = [](FileOps& ops) {
+        ops.current_directory = [](std::string*) {
+            errno = ENOENT;
+            return false;
+        };
+    };
+    const HeadlessResult result = RunHeadless(std::move(config));
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.error_output, "File not found a.bin\n");
+}
+
+TEST(StartUp, FailedFirstWindowReadIsFatalWithCodeThree) {
+    ScratchFolder dir;
+    HeadlessConfig config;
+    config.args = {"zrv", dir.Write("a", "abc"), dir.Write("b", "abd")};
+    config.keys = Keys({key::Enter, key::F10});
+    config.adjust_file_ops = [](FileOps& ops) {
+        ops.read = [](int, void*, size_t) -> ssize_t {
+            errno = EIO;
+            return -1;
+        };
+    };
+    const HeadlessResult result = RunHeadless(std::move(config));
+    EXPECT_EQ(result.exit_code, 3);
+    EXPECT_FALSE(result.state->view.file[1].file.is_open);
+    EXPECT_FALSE(result.state->view.file[0].file.is_open);
+}
+
+TEST(StartUp, ForgottenQuitEndsWithTheDistinctCode) {
+    ScratchFolder dir;
+    const HeadlessResult result = RunZrv(dir.Write("a", "x"), dir.Write("b", "y"), Keys({key::Down}));
+    EXPECT_EQ(result.exit_code, kKeysExhaustedExit);
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Shorthands for driving the program through the headless host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/headless_host.h"
+#include "system/key_codes.h"
+
+// Runs `zrv first second` headless with the keys; the last key should quit.
+HeadlessResult RunZrv(const std::string& first, const std::string& second,
+                      std::vector<HeadlessKey> keys, int rows = 25, bool monochrome = false);
+
+// The keys followed by F10.
+std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes);
+
+// The screen while the program waited for its last key (the state the keys before it made).
+const TextScreen& ScreenBeforeLastKey(const HeadlessResult& result);
+
+// Characters of a data line's hex column for byte i, and its character column.
+inline int HexCol(int i) { return 13 + 3 * i; }
+inline int CharCol(int i) { return 63 + i; }

@@ -1,0 +1,13 @@
+// Runs the real zrv binary without a terminal and collects its standard error and exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BinaryRun {
+    int exit_code = -1;
+    std::string error_output;
+};
+
+// Standard input comes from /dev/null; `directory` is the working directory ("" to keep ours).
+BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory = "");
