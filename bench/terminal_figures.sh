@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Measures zrv on a real terminal (tmux, 80 x 25, TERM=tmux-256color):
+#   - the bytes written to the terminal per key (tmux pipe-pane records the program's output),
+#   - the processor time used while it waits for a key,
+#   - the peak resident size with two 5 GiB files and with two small files.
+# Usage: bench/terminal_figures.sh [path/to/zrv]   (default: build/zrv)
+set -euo pipefail
+ZRV=$(realpath "${1:-build/zrv}")
+WORK=$(mktemp -d)
+SOCK="zrv-figures-$$"
+trap 'tmux -L "$SOCK" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+cat > "$WORK/tmux.conf" <<'CONF'
+set -g default-terminal tmux-256color
+set -g status off
+set -g remain-on-exit on
+set -sg escape-time 10
+CONF
+
+python3 - "$WORK" <<'PY'
+import os, random, sys
+work = sys.argv[1]
+random.seed(1)
+data = bytearray(random.getrandbits(8) for _ in range(1 << 20))
+other = bytearray(data)
+for i in range(0, len(other), 97):
+    other[i] ^= 0x5A
+for name, body in (("a.bin", data), ("b.bin", other)):
+    with open(os.path.join(work, name), "wb") as f:
+        f.write(body)
+for name in ("big1.bin", "big2.bin"):
+    with open(os.path.join(work, name), "wb") as f:
+        f.truncate(5 << 30)
+        f.seek(0)
+        f.write(data)
+PY
+
+tm() { tmux -L "$SOCK" -f "$WORK/tmux.conf" "$@"; }
+
+start() {  # start zrv on two files and wait for its key bar
+    tm kill-server 2>/dev/null || true
+    tm new-session -d -s S -x 80 -y 25 -e LANG=C.UTF-8 "$ZRV $1 $2"
+    for _ in $(seq 100); do
+        tm capture-pane -p -t S | tail -1 | grep -q "1Help" && return 0
+        sleep 0.05
+    done
+    echo "zrv did not start" >&2; exit 1
+}
+
+settle() { sleep 0.3; }
+
+pid_of() { tm display -p -t S '#{pane_pid}'; }
+
+echo "== bytes written to the terminal per key (80 x 25) =="
+start "$WORK/a.bin" "$WORK/b.bin"
+settle
+for keyname in Down Right PgDn C-Right Tab Enter; do
+    : > "$WORK/out"
+    tm pipe-pane -t S -o "cat >> $WORK/out"
+    settle
+    count=20
+    for _ in $(seq $count); do tm send-keys -t S "$keyname"; sleep 0.05; done
+    settle
+    tm pipe-pane -t S
+    bytes=$(stat -c %s "$WORK/out")
+    echo "$keyname: $((bytes / count)) bytes per key ($bytes for $count keys)"
+done
+
+echo "== processor time while waiting for a key =="
+pid=$(pid_of)
+t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+sleep 3
+t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+echo "clock ticks used in 3 s of waiting: $((t1 - t0))"
+
+echo "== peak resident size =="
+for pair in "a.bin b.bin" "big1.bin big2.bin"; do
+    set -- $pair
+    start "$WORK/$1" "$WORK/$2"
+    for keyname in PgDn PgDn C-End C-Home C-End; do tm send-keys -t S "$keyname"; sleep 0.05; done
+    settle
+    pid=$(pid_of)
+    echo "$1 + $2: $(grep VmHWM "/proc/$pid/status" | awk '{print $2, $3}')"
+    tm send-keys -t S F10
+done

@@ -1,0 +1,529 @@
+// The file layer: open modes, error codes, IoResult, transfers, lengths, positions and stamps.
+#include "system/file_access.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/fixture_files.h"
+
+namespace {
+
+// An open op that fails with the given errno for one name and opens every other name.
+FileOps RefuseOpen(const std::string& name, int error) {
+    FileOps ops = SystemFileOps();
+    const auto real_open = ops.open;
+    ops.open = [=](const char* path, int flags, mode_t mode) {
+        if (path == name) {
+            errno = error;
+            return -1;
+        }
+        return real_open(path, flags, mode);
+    };
+    return ops;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct OpenCase {
+    const char* what;
+    std::string name;  // relative to the scratch folder
+    OpenMode mode;
+    int refused_errno;  // 0: the real open decides
+    uint16_t code;
+};
+
+TEST(FileAccess, OpenFailuresGiveTheCodesCallersKnow) {
+    ScratchFolder dir;
+    dir.Write("plain", "abc");
+    ::mkdir(dir.Path("folder").c_str(), 0700);
+    ::mkfifo(dir.Path("fifo").c_str(), 0600);
+    const std::string long_component(300, 'n');
+    const std::vector<OpenCase> cases = {
+        {"missing file, read", "nope", OpenMode::Read, 0, kIoNotFound},
+        {"missing file, read/write", "nope", OpenMode::ReadWrite, 0, kIoNotFound},
+        {"missing folder, read", "no/such", OpenMode::Read, 0, kIoPathNotFound},
+        {"missing folder, write", "no/such", OpenMode::Write, 0, kIoPathNotFound},
+        {"missing folder, read/write", "no/such", OpenMode::ReadWrite, 0, kIoPathNotFound},
+        {"missing folders deep", "no/such/thing", OpenMode::Read, 0, kIoPathNotFound},
+        {"a file used as a folder", "plain/x", OpenMode::Read, 0, kIoPathNotFound},
+        {"a file used as a folder, write", "plain/x", OpenMode::Write, 0, kIoPathNotFound},
+        {"name too long", long_component, OpenMode::Read, 0, kIoPathNotFound},
+        {"folder, read", "folder", OpenMode::Read, 0, kIoAccessDenied},
+        {"folder, read/write", "folder", OpenMode::ReadWrite, 0, kIoAccessDenied},
+        {"folder, write", "folder", OpenMode::Write, 0, kIoAccessDenied},
+        {"fifo, read", "fifo", OpenMode::Read, 0, kNotRegularFile},
+        {"fifo, read/write", "fifo", OpenMode::ReadWrite, 0, kNotRegularFile},
+        {"access denied", "plain", OpenMode::Read, EACCES, kIoAccessDenied},
+        {"not permitted", "plain", OpenMode::ReadWrite, EPERM, kIoAccessDenied},
+        {"read-only file system", "new", OpenMode::Write, EROFS, kIoAccessDenied},
+        {"too many open files", "plain", OpenMode::Read, EMFILE, kIoTooManyFiles},
+        {"too many in the system", "plain", OpenMode::Write, ENFILE, kIoTooManyFiles},
+        {"other error", "plain", OpenMode::Read, EIO, kOtherErrorBase + EIO},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileLayer layer;
+        const std::string name = dir.Path(c.name);
+        if (c.refused_errno != 0) layer.ops = RefuseOpen(name, c.refused_errno);
+        DiskFile file;
+        EXPECT_EQ(OpenFile(layer, name, file, c.mode), c.code);
+        EXPECT_FALSE(file.is_open);
+        EXPECT_EQ(file.full_name, name);
+        EXPECT_EQ(layer.IoResult, 0) << "OpenFile leaves IoResult to its callers";
+    }
+}
+
+TEST(FileAccess, ErrnoMappingIsNeverZero) {
+    EXPECT_EQ(IoCodeFromErrno(ENOTDIR), kIoPathNotFound);
+    EXPECT_EQ(IoCodeFromErrno(EISDIR), kIoAccessDenied);
+    EXPECT_EQ(IoCodeFromErrno(ENOSPC), kOtherErrorBase + ENOSPC);
+    EXPECT_NE(IoCodeFromErrno(0), 0);
+}
+
+TEST(FileAccess, ReadNeverBlocksOnAFifo) {
+    ScratchFolder dir;
+    const std::string fifo = dir.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string plain = dir.Write("plain", "abc");
+    struct stat regular {};
+    ASSERT_EQ(::stat(plain.c_str(), &regular), 0);
+
+    // The name turns into a FIFO after it was looked at: the open must not wait for a writer
+    // (an open without O_NONBLOCK is turned away here instead of hanging the test).
+    FileLayer layer;
+    const auto real_open = layer.ops.open;
+    const auto real_close = layer.ops.close;
+    int closed = 0;
+    layer.ops.stat = [&](const char*, struct stat* info) {
+        *info = regular;
+        return 0;
+    };
+    layer.ops.open = [&](const char* path, int flags, mode_t mode) {
+        if ((flags & O_NONBLOCK) == 0) {
+            errno = EDEADLK;
+            return -1;
+        }
+        return real_open(path, flags, mode);
+    };
+    layer.ops.close = [&](int fd) {
+        ++closed;
+        return real_close(fd);
+    };
+    DiskFile file;
+    EXPECT_EQ(OpenFile(layer, fifo, file, OpenMode::Read), kNotRegularFile);
+    EXPECT_EQ(closed, 1) << "the descriptor opened on the FIFO is given back";
+    EXPECT_FALSE(file.is_open);
+}
+
+TEST(FileAccess, ReadRefusesAFileSwappedUnderTheName) {
+    ScratchFolder dir;
+    const std::string looked_at = dir.Write("first", "abc");
+    const std::string opened = dir.Write("second", "xyz");
+    FileLayer layer;
+    const auto real_stat = layer.ops.stat;
+    layer.ops.stat = [&](const char*, struct stat* info) {
+        return real_stat(looked_at.c_str(), info);
+    };
+    DiskFile file;
+    EXPECT_EQ(OpenFile(layer, opened, file, OpenMode::Read), kIoChangedUnderfoot);
+    EXPECT_EQ(OpenFile(layer, opened, file, OpenMode::ReadWrite), kIoChangedUnderfoot);
+    EXPECT_FALSE(file.is_open);
+}
+
+TEST(FileAccess, OpenFlagsPerMode) {
+    ScratchFolder dir;
+    const std::string name = dir.Write("plain", "abc");
+    FileLayer layer;
+    const auto real_open = layer.ops.open;
+    int seen_flags = 0;
+    mode_t seen_mode = 0;
+    layer.ops.open = [&](const char* path, int flags, mode_t mode) {
+        seen_flags = flags;
+        seen_mode = mode;
+        return real_open(path, flags, mode);
+    };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    EXPECT_EQ(seen_flags & O_ACCMODE, O_RDONLY);
+    EXPECT_EQ(seen_flags & (O_NOCTTY | O_CLOEXEC | O_NONBLOCK), O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    EXPECT_EQ(::fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0) << "non-blocking only for the open";
+    EXPECT_NE(::fcntl(file.fd, F_GETFD) & FD_CLOEXEC, 0);
+
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::ReadWrite), 0);
+    EXPECT_EQ(seen_flags & O_ACCMODE, O_RDWR);
+    EXPECT_EQ(seen_flags & (O_CREAT | O_TRUNC), 0);
+    EXPECT_EQ(seen_flags & (O_NOCTTY | O_CLOEXEC), O_NOCTTY | O_CLOEXEC);
+    EXPECT_EQ(::fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0);
+
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Write), 0);
+    EXPECT_EQ(seen_flags & O_ACCMODE, O_WRONLY);
+    EXPECT_EQ(seen_flags & (O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC),
+              O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    EXPECT_EQ(seen_mode, 0666u);
+    CloseFile(layer, file);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+}
+
+TEST(FileAccess, ReopeningAnOpenRecordGivesTheOldDescriptorBack) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a", "aaa");
+    const std::string b = dir.Write("b", "bbb");
+    FileLayer layer;
+    const auto real_close = layer.ops.close;
+    std::vector<int> closed;
+    layer.ops.close = [&](int fd) {
+        closed.push_back(fd);
+        return real_close(fd);
+    };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, a, file, OpenMode::Read), 0);
+    const int first_fd = file.fd;
+    ASSERT_EQ(OpenFile(layer, b, file, OpenMode::Read), 0);
+    EXPECT_EQ(closed, std::vector<int>{first_fd});
+    char byte = 0;
+    EXPECT_EQ(ReadBlock(layer, file, &byte, 1), 1);
+    EXPECT_EQ(byte, 'b');
+    CloseFile(layer, file);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+}
+
+TEST(FileAccess, WriteCreatesAndReplacesReadWriteNeedsAnExistingFile) {
+    ScratchFolder dir;
+    FileLayer layer;
+    DiskFile file;
+    EXPECT_EQ(OpenFile(layer, dir.Path("new"), file, OpenMode::ReadWrite), kIoNotFound);
+
+    ASSERT_EQ(OpenFile(layer, dir.Path("new"), file, OpenMode::Write), 0);
+    WriteBlock(layer, file, "created", 7);
+    CloseFile(layer, file);
+    EXPECT_EQ(Text(dir.Read("new")), "created");
+
+    dir.Write("old", "a long old content");
+    ASSERT_EQ(OpenFile(layer, dir.Path("old"), file, OpenMode::Write), 0);
+    WriteBlock(layer, file, "ab", 2);
+    CloseFile(layer, file);
+    EXPECT_EQ(Text(dir.Read("old")), "ab");
+
+    // In-place write of one byte: nothing else changes.
+    ASSERT_EQ(OpenFile(layer, dir.Path("old"), file, OpenMode::ReadWrite), 0);
+    SeekFile(layer, file, 1);
+    WriteBlock(layer, file, "Z", 1);
+    CloseFile(layer, file);
+    EXPECT_EQ(Text(dir.Read("old")), "aZ");
+    EXPECT_EQ(FetchIoResult(layer), 0);
+}
+
+TEST(FileAccess, ErrorWaitsForTheNextFetch) {
+    ScratchFolder dir;
+    const std::string name = dir.Write("plain", "abcdef");
+    FileLayer layer;
+    DiskFile file;
+    SeekFile(layer, file, 0);  // closed: fails
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    char buffer[6];
+    EXPECT_EQ(ReadBlock(layer, file, buffer, 6), 6);
+    SeekFile(layer, file, 2);
+    EXPECT_EQ(FileLength(layer, file), 6);
+    EXPECT_EQ(layer.IoResult, kIoFileNotOpen) << "successes leave the pending code alone";
+    EXPECT_EQ(FetchIoResult(layer), kIoFileNotOpen);
+    EXPECT_EQ(FetchIoResult(layer), 0) << "fetching resets";
+    SeekFile(layer, file, -1);
+    EXPECT_EQ(FetchIoResult(layer), kOtherErrorBase + EINVAL);
+    CloseFile(layer, file);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+}
+
+TEST(FileAccess, EveryOperationOnAClosedFileGives103) {
+    FileLayer layer;
+    DiskFile file;
+    char buffer[4] = {};
+    dev_t device;
+    ino_t inode;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"ReadBlock", [&] { EXPECT_EQ(ReadBlock(layer, file, buffer, 4), 0); }},
+        {"WriteBlock", [&] { WriteBlock(layer, file, buffer, 4); }},
+        {"WriteBlockCounted", [&] { EXPECT_EQ(WriteBlockCounted(layer, file, buffer, 4), 0); }},
+        {"CloseFile", [&] { CloseFile(layer, file); }},
+        {"SeekFile", [&] { SeekFile(layer, file, 0); }},
+        {"FileLength", [&] { EXPECT_EQ(FileLength(layer, file), 0); }},
+        {"FileIdentity", [&] { EXPECT_FALSE(FileIdentity(layer, file, &device, &inode)); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        EXPECT_EQ(FetchIoResult(layer), kIoFileNotOpen);
+    }
+    // Stamps stay silent.
+    EXPECT_FALSE(GetFileStamp(layer, file).valid);
+    SetFileStamp(layer, file, FileStamp{{1, 2}, true});
+    EXPECT_EQ(layer.IoResult, 0);
+}
+
+TEST(FileAccess, ReadsGoOnAfterPartialReadsAndStopQuietlyAtTheEnd) {
+    ScratchFolder dir;
+    const std::vector<uint8_t> content = CountingBytes(1000);
+    const std::string name = dir.Write("data", content);
+    FileLayer layer;
+    const auto real_read = layer.ops.read;
+    int calls = 0;
+    layer.ops.read = [&](int fd, void* buffer, size_t count) -> ssize_t {
+        if (++calls == 2) {
+            errno = EINTR;
+            return -1;
+        }
+        return real_read(fd, buffer, std::min<size_t>(count, 7));
+    };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    std::vector<uint8_t> buffer(400);
+    EXPECT_EQ(ReadBlock(layer, file, buffer.data(), 400), 400);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(content.begin(), content.begin() + 400));
+    SeekFile(layer, file, 900);
+    EXPECT_EQ(ReadBlock(layer, file, buffer.data(), 400), 100) << "short read at the end";
+    EXPECT_EQ(buffer[0], content[900]);
+    EXPECT_EQ(ReadBlock(layer, file, buffer.data(), 400), 0);
+    EXPECT_EQ(ReadBlock(layer, file, buffer.data(), 0), 0);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+    CloseFile(layer, file);
+}
+
+TEST(FileAccess, FailedReadGivesNothingAndSetsIoResult) {
+    ScratchFolder dir;
+    const std::string name = dir.Write("data", "abcdef");
+    FileLayer layer;
+    layer.ops.read = [](int, void*, size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    char buffer[6];
+    EXPECT_EQ(ReadBlock(layer, file, buffer, 6), 0);
+    EXPECT_EQ(FetchIoResult(layer), kOtherErrorBase + EIO);
+    CloseFile(layer, file);
+}
+
+TEST(FileAccess, ShortWriteIsAnError) {
+    ScratchFolder dir;
+    struct WriteCase {
+        const char* what;
+        int after_half_errno;  // 0: the second call writes nothing
+        uint16_t code;
+    };
+    const std::vector<WriteCase> cases = {
+        {"disk full after half", ENOSPC, kOtherErrorBase + ENOSPC},
+        {"nothing more written", 0, kOtherErrorBase + ENOSPC},
+        {"i/o error after half", EIO, kOtherErrorBase + EIO},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileLayer layer;
+        const auto real_write = layer.ops.write;
+        int calls = 0;
+        layer.ops.write = [&](int fd, const void* buffer, size_t count) -> ssize_t {
+            if (++calls == 1) return real_write(fd, buffer, count / 2);
+            if (c.after_half_errno == 0) return 0;
+            errno = c.after_half_errno;
+            return -1;
+        };
+        DiskFile file;
+        ASSERT_EQ(OpenFile(layer, dir.Path("out"), file, OpenMode::Write), 0);
+        EXPECT_EQ(WriteBlockCounted(layer, file, "12345678", 8), 4);
+        EXPECT_EQ(FetchIoResult(layer), c.code);
+        calls = 0;
+        WriteBlock(layer, file, "12345678", 8);
+        EXPECT_EQ(FetchIoResult(layer), c.code);
+        CloseFile(layer, file);
+        EXPECT_EQ(Text(dir.Read("out")), "12341234");
+    }
+}
+
+TEST(FileAccess, WritesGoOnAfterPartialWrites) {
+    ScratchFolder dir;
+    FileLayer layer;
+    const auto real_write = layer.ops.write;
+    int calls = 0;
+    layer.ops.write = [&](int fd, const void* buffer, size_t count) -> ssize_t {
+        if (++calls == 2) {
+            errno = EINTR;
+            return -1;
+        }
+        return real_write(fd, buffer, std::min<size_t>(count, 3));
+    };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, dir.Path("out"), file, OpenMode::Write), 0);
+    const std::vector<uint8_t> content = CountingBytes(100);
+    EXPECT_EQ(WriteBlockCounted(layer, file, content.data(), 100), 100);
+    EXPECT_EQ(WriteBlockCounted(layer, file, content.data(), 0), 0);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+    CloseFile(layer, file);
+    EXPECT_EQ(dir.Read("out"), content);
+}
+
+TEST(FileAccess, LengthKeepsThePosition) {
+    ScratchFolder dir;
+    FileLayer layer;
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, dir.Write("empty", ""), file, OpenMode::Read), 0);
+    EXPECT_EQ(FileLength(layer, file), 0);
+    char byte;
+    EXPECT_EQ(ReadBlock(layer, file, &byte, 1), 0);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+
+    ASSERT_EQ(OpenFile(layer, dir.Write("data", CountingBytes(300)), file, OpenMode::Read), 0);
+    SeekFile(layer, file, 123);
+    EXPECT_EQ(FileLength(layer, file), 300);
+    ASSERT_EQ(ReadBlock(layer, file, &byte, 1), 1);
+    EXPECT_EQ(static_cast<uint8_t>(byte), 123);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+    CloseFile(layer, file);
+}
+
+TEST(FileAccess, BlockDeviceIsMeasuredBySeekingToItsEnd) {
+    // A regular file posing as a block device whose fstat reports no size.
+    ScratchFolder dir;
+    const std::string name = dir.Write("device", CountingBytes(5000));
+    FileLayer layer;
+    const auto real_fstat = layer.ops.fstat;
+    layer.ops.fstat = [&](int fd, struct stat* info) {
+        const int result = real_fstat(fd, info);
+        info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
+        info->st_size = 0;
+        return result;
+    };
+    const auto real_stat = layer.ops.stat;
+    layer.ops.stat = [&](const char* path, struct stat* info) {
+        const int result = real_stat(path, info);
+        info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
+        return result;
+    };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    EXPECT_TRUE(file.is_block_device);
+    SeekFile(layer, file, 4000);
+    EXPECT_EQ(FileLength(layer, file), 5000);
+    char byte;
+    ASSERT_EQ(ReadBlock(layer, file, &byte, 1), 1);
+    EXPECT_EQ(static_cast<uint8_t>(byte), static_cast<uint8_t>(4000));
+    EXPECT_EQ(FetchIoResult(layer), 0);
+    CloseFile(layer, file);
+}
+
+TEST(FileAccess, OffsetsBeyondFourGigabytes) {
+    ScratchFolder dir;
+    const int64_t big = int64_t{5} << 30;
+    const std::string name = dir.Sparse("sparse", big + 10, {{big + 3, 0xAB}});
+    FileLayer layer;
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::ReadWrite), 0);
+    EXPECT_EQ(FileLength(layer, file), big + 10);
+    SeekFile(layer, file, big + 3);
+    uint8_t byte = 0;
+    ASSERT_EQ(ReadBlock(layer, file, &byte, 1), 1);
+    EXPECT_EQ(byte, 0xAB);
+    SeekFile(layer, file, big + 5);
+    WriteBlock(layer, file, "\xCD", 1);
+    SeekFile(layer, file, big + 5);
+    ASSERT_EQ(ReadBlock(layer, file, &byte, 1), 1);
+    EXPECT_EQ(byte, 0xCD);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+    CloseFile(layer, file);
+}
+
+TEST(FileAccess, StampRoundTripsWithNanosecondsAndLeavesAccessTime) {
+    ScratchFolder dir;
+    const std::string name = dir.Write("data", "abc");
+    const struct timespec set[2] = {{1'000'000'000, 111'111'111}, {1'500'000'000, 123'456'789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), set, 0), 0);
+
+    FileLayer layer;
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    const FileStamp saved = GetFileStamp(layer, file);
+    CloseFile(layer, file);
+    ASSERT_TRUE(saved.valid);
+    EXPECT_EQ(saved.time.tv_sec, 1'500'000'000);
+    EXPECT_EQ(saved.time.tv_nsec, 123'456'789);
+
+    // A patch changes the time; putting the saved stamp back restores it exactly.
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::ReadWrite), 0);
+    WriteBlock(layer, file, "x", 1);
+    SetFileStamp(layer, file, saved);
+    CloseFile(layer, file);
+    struct stat info {};
+    ASSERT_EQ(::stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, saved.time.tv_sec);
+    EXPECT_EQ(info.st_mtim.tv_nsec, saved.time.tv_nsec);
+    EXPECT_EQ(info.st_atim.tv_sec, set[0].tv_sec) << "the access time is left alone";
+    EXPECT_EQ(info.st_atim.tv_nsec, set[0].tv_nsec);
+
+    // An unreadable stamp is never set (it would move the file to the epoch).
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::ReadWrite), 0);
+    SetFileStamp(layer, file, FileStamp{});
+    CloseFile(layer, file);
+    ASSERT_EQ(::stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mtim.tv_sec, saved.time.tv_sec);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+}
+
+TEST(FileAccess, StampFailuresAreSilent) {
+    ScratchFolder dir;
+    FileLayer layer;
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, dir.Write("data", "abc"), file, OpenMode::Read), 0);
+    layer.ops.fstat = [](int, struct stat*) {
+        errno = EIO;
+        return -1;
+    };
+    layer.ops.futimens = [](int, const struct timespec*) {
+        errno = EPERM;
+        return -1;
+    };
+    EXPECT_FALSE(GetFileStamp(layer, file).valid);
+    SetFileStamp(layer, file, FileStamp{{1, 0}, true});
+    EXPECT_EQ(layer.IoResult, 0);
+    layer.ops = SystemFileOps();
+    CloseFile(layer, file);
+}
+
+TEST(FileAccess, IdentityAndCloseFailure) {
+    ScratchFolder dir;
+    const std::string name = dir.Write("data", "abc");
+    struct stat info {};
+    ASSERT_EQ(::stat(name.c_str(), &info), 0);
+    FileLayer layer;
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    dev_t device = 0;
+    ino_t inode = 0;
+    ASSERT_TRUE(FileIdentity(layer, file, &device, &inode));
+    EXPECT_EQ(device, info.st_dev);
+    EXPECT_EQ(inode, info.st_ino);
+
+    // A close that reports an error still leaves the record closed.
+    const auto real_close = layer.ops.close;
+    layer.ops.close = [&](int fd) {
+        real_close(fd);
+        errno = EIO;
+        return -1;
+    };
+    CloseFile(layer, file);
+    EXPECT_FALSE(file.is_open);
+    EXPECT_EQ(FetchIoResult(layer), kOtherErrorBase + EIO);
+    CloseFile(layer, file);
+    EXPECT_EQ(FetchIoResult(layer), kIoFileNotOpen);
+}
+
+}  // namespace
