@@ -1,10 +1,13 @@
 // The key table: every binding of the program, as data.
 #include <array>
 
+#include "commands/search_dialog.h"
+#include "commands/search_engine.h"
 #include "frame/exit.h"
 #include "frame/main_loop.h"
 #include "frame/program_state.h"
 #include "frame/pane_commands.h"
+#include "system/help_screen.h"
 #include "view/navigation.h"
 
 namespace {
@@ -21,6 +24,11 @@ constexpr std::array kKeyTable{
     Cmd(key::Enter, ToggleSync),
     Cmd(key::Esc, QuitProgram),
     Cmd(key::Space, SwitchPanes),
+    Cmd(key::F1, ShowHelp),
+    Cmd(key::F7, SearchCommand),
+    Cmd(key::Plus, NextDifference),
+    Cmd(key::Minus, PreviousDifference),
+    Cmd(key::ShiftF7, SearchAgain),
     Cmd(key::F10, QuitProgram),
     Cmd(key::ShiftF10, QuitRestoringStamps),
     Nav(key::Home, StartOfLine),

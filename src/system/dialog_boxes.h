@@ -14,12 +14,14 @@
 #include <span>
 #include <string_view>
 
+#include "host/host.h"
+
 struct ProgramState;
 
 struct ScreenTemplate {
     std::span<const std::string_view> rows;  // CP437 bytes
-    int first_col = 0;       // screen column of each row's first character
-    int rows_from_half = 0;  // the first row is HalfRows + rows_from_half
+    int first_col = 0;                       // screen column of each row's first character
+    int rows_from_half = 0;                  // the first row is HalfRows + rows_from_half
     constexpr int width() const { return rows.empty() ? 0 : static_cast<int>(rows[0].size()); }
     constexpr int height() const { return static_cast<int>(rows.size()); }
 };
@@ -44,3 +46,7 @@ void DrawShadow(ProgramState& state, int first_col, int first_row, int last_col,
 // Writes the character and attribute into columns first..last of the row (nothing when
 // last < first).
 void FillCells(ProgramState& state, uint8_t ch, uint8_t attr, int first_col, int last_col, int row);
+
+// True for a key code whose low 8 bits are Enter (13) or Esc (27): the keys that close a box
+// that only shows something.
+constexpr bool ClosesBox(KeyCode code) { return (code & 0xFF) == 13 || (code & 0xFF) == 27; }

@@ -1,0 +1,335 @@
+// The terminal host over ncursesw.
+#include "host/terminal_host.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "frame/program_state.h"
+#include "host/cp437.h"
+#include "host/terminal_colours.h"
+#include "host/terminal_keys.h"
+#include "host/terminal_restore.h"
+
+namespace {
+
+constexpr int kMinColumns = 80;
+constexpr int kMinRows = 20;
+constexpr int kEscDelayMs = 25;
+constexpr int64_t kPollPresentIntervalMs = 100;
+
+constexpr const char* kNotATerminal = "zrv: standard input and output must be a terminal";
+constexpr const char* kTooSmall = "zrv: the terminal must be at least 80 columns by 20 rows";
+constexpr const char* kUnknownTerminal = "zrv: the terminal type (TERM) is not known";
+
+// Mouse reporting off (the program may turn it on) and the terminal's own cursor shape.
+constexpr std::string_view kLeaveModes = "\033[?1002l\033[?1006l\033[0 q";
+constexpr std::string_view kLineCursor = "\033[4 q";
+constexpr std::string_view kBlockCursor = "\033[2 q";
+
+struct TerminalHostRecord {
+    SCREEN* screen = nullptr;
+    ColourMode colour_mode = ColourMode::Mono;
+    KeyDecodeMap keys;
+    int rows = 25;
+
+    TextScreen shown;           // what the terminal shows, as of the last present
+    bool repaint_all = true;    // shown is not to be trusted (start, size change)
+    bool shape_known = false;   // the terminal's cursor shape is shown.cursor_shape
+    int64_t last_present_ms = 0;
+
+    InputStream input;          // items read ahead of the key being decoded
+    std::deque<KeyCode> ready;  // keys key_available found, for wait_key
+};
+
+TerminalHostRecord& Record(ProgramState& state) {
+    return *static_cast<TerminalHostRecord*>(state.host_data);
+}
+
+int64_t MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The terminal went away (hang-up without SIGHUP, or SIGHUP ignored): end as a hang-up would.
+[[noreturn]] void EndOnHangUp() {
+    TerminalRestoreNow();
+    _exit(128 + SIGHUP);
+}
+
+bool InputHungUp() {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (poll(&fd, 1, 0) < 0) return false;
+    return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+// Reads one item: waits for it when `wait`, else gives one only if it is already there. A size
+// change is noted for the next present and reading goes on.
+std::optional<InputItem> ReadItem(TerminalHostRecord& record, bool wait) {
+    for (;;) {
+        wtimeout(stdscr, wait ? -1 : 0);
+        wint_t value = 0;
+        errno = 0;
+        const int kind = wget_wch(stdscr, &value);
+        if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
+            record.repaint_all = true;
+            if (wait) return std::nullopt;  // the caller repaints before waiting again
+            continue;
+        }
+        if (kind == KEY_CODE_YES) return KeyItem(static_cast<int>(value));
+        if (kind == OK) return CharItem(static_cast<char32_t>(value));
+        if (!wait) return std::nullopt;
+        if (InputHungUp()) EndOnHangUp();
+        if (errno != EINTR) return std::nullopt;
+    }
+}
+
+std::optional<InputItem> NextItem(TerminalHostRecord& record, bool wait) {
+    if (!record.input.put_back.empty()) return record.input.Next();
+    return ReadItem(record, wait);
+}
+
+attr_t CursesAttributes(const CellLook& look) {
+    attr_t attributes = A_NORMAL;
+    if (look.bold) attributes |= A_BOLD;
+    if (look.underline) attributes |= A_UNDERLINE;
+    if (look.reverse) attributes |= A_REVERSE;
+    return attributes;
+}
+
+void DrawCell(ColourMode mode, int col, int row, Cell cell) {
+    const CellLook look = CellLookOf(mode, cell.attr);
+    wchar_t glyph[2] = {look.blank ? L' ' : static_cast<wchar_t>(Cp437Glyph(cell.ch)), L'\0'};
+    cchar_t shown{};
+    setcchar(&shown, glyph, CursesAttributes(look), static_cast<short>(look.pair), nullptr);
+    mvwadd_wch(stdscr, row, col, &shown);  // the bottom-right cell reports ERR but is drawn
+}
+
+void WriteBytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void SendCursorShape(CursorShape shape) {
+    curs_set(shape == CursorShape::Hidden ? 0 : 1);  // sends and flushes at once
+    // After curs_set, whose "cursor normal" resets the shape on some terminals.
+    if (shape == CursorShape::Line) WriteBytes(kLineCursor);
+    if (shape == CursorShape::Block) WriteBytes(kBlockCursor);
+}
+
+void Present(ProgramState& state) {
+    if (state.host_data == nullptr) return;  // nothing taken over yet
+    TerminalHostRecord& record = Record(state);
+    const TextScreen& screen = state.screen;
+    const int rows = std::min(screen.rows, record.rows);
+    if (record.repaint_all) {
+        werase(stdscr);
+        clearok(curscr, TRUE);
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < kScreenCols; ++col) {
+            const size_t i = static_cast<size_t>(row) * kScreenCols + col;
+            if (record.repaint_all || screen.cells[i] != record.shown.cells[i]) {
+                DrawCell(record.colour_mode, col, row, screen.cells[i]);
+            }
+        }
+    }
+    if (!record.shape_known || screen.cursor_shape != record.shown.cursor_shape) {
+        SendCursorShape(screen.cursor_shape);
+        record.shape_known = true;
+    }
+    if (screen.cursor_shape != CursorShape::Hidden) {
+        wmove(stdscr, std::clamp(screen.cursor_row, 0, rows - 1),
+              std::clamp(screen.cursor_col, 0, kScreenCols - 1));
+    }
+    wrefresh(stdscr);
+    record.shown = screen;
+    record.repaint_all = false;
+    record.last_present_ms = MonotonicMs();
+}
+
+bool TerminalSize(int* rows, int* cols) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return false;
+    }
+    *rows = size.ws_row;
+    *cols = size.ws_col;
+    return true;
+}
+
+void UseUtf8CharacterType() {
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+void SetUpColours(TerminalHostRecord& record) {
+    if (!has_colors()) {
+        record.colour_mode = ColourMode::Mono;
+        return;
+    }
+    start_color();
+    record.colour_mode = ChooseColourMode(true, COLORS, COLOR_PAIRS);
+    // The eight-colour mode shows white on black as pair 0.
+    if (record.colour_mode == ColourMode::Eight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int pair = 1; pair <= LastPairOf(record.colour_mode); ++pair) {
+        const PairColours colours = PairColoursOf(record.colour_mode, pair);
+        init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+                  static_cast<short>(colours.background));
+    }
+}
+
+// What undoes ncurses' own settings without ncurses, for the signal path: attributes off, cursor
+// to the last row and visible, keypad mode off, alternate screen off.
+std::string LeaveScreenBytes(int terminal_rows) {
+    std::string bytes = StripPadding(tigetstr("sgr0"));
+    const char* move = tigetstr("cup");
+    if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
+        bytes += StripPadding(tiparm(move, terminal_rows - 1, 0));
+    }
+    bytes += StripPadding(tigetstr("cnorm"));
+    bytes += StripPadding(tigetstr("rmkx"));
+    bytes += StripPadding(tigetstr("rmcup"));
+    return bytes;
+}
+
+void TerminalErrorLine(ProgramState&, std::string_view line) {
+    std::string text(line);
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        *why = kNotATerminal;
+        return false;
+    }
+    UseUtf8CharacterType();
+    int rows = 0;
+    int cols = 0;
+    if (!TerminalSize(&rows, &cols)) {
+        rows = 0;  // unknown: ncurses finds it from the environment or the terminal's entry
+    } else if (cols < kMinColumns || rows < kMinRows) {
+        *why = kTooSmall;
+        return false;
+    }
+    termios saved_modes{};
+    tcgetattr(STDIN_FILENO, &saved_modes);
+
+    auto* record = new TerminalHostRecord;
+    record->screen = newterm(nullptr, stdout, stdin);
+    if (record->screen == nullptr) {
+        delete record;
+        *why = kUnknownTerminal;
+        return false;
+    }
+    set_term(record->screen);
+    if (rows == 0) {
+        if (COLS < kMinColumns || LINES < kMinRows) {
+            endwin();
+            delscreen(record->screen);
+            delete record;
+            tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+            *why = kTooSmall;
+            return false;
+        }
+        rows = LINES;
+    }
+    TerminalRestoreArm(saved_modes, LeaveScreenBytes(rows), kLeaveModes);
+
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscDelayMs);
+    SetUpColours(*record);
+    record->keys = SetUpTerminalKeys(termname());
+    record->rows = std::min(rows, kMaxScreenRows);
+    record->input.poll = [record] { return ReadItem(*record, false); };
+
+    state.host_data = record;
+    facts->rows = record->rows;
+    facts->monochrome = record->colour_mode == ColourMode::Mono;
+    return true;
+}
+
+KeyCode TerminalWaitKey(ProgramState& state) {
+    TerminalHostRecord& record = Record(state);
+    for (;;) {
+        Present(state);
+        if (!record.ready.empty()) {
+            const KeyCode key = record.ready.front();
+            record.ready.pop_front();
+            return key;
+        }
+        if (std::optional<InputItem> item = NextItem(record, true)) {
+            return DecodeKey(record.keys, *item, record.input);
+        }
+    }
+}
+
+bool TerminalKeyAvailable(ProgramState& state) {
+    TerminalHostRecord& record = Record(state);
+    if (!record.ready.empty()) return true;
+    if (record.repaint_all || MonotonicMs() - record.last_present_ms >= kPollPresentIntervalMs) {
+        Present(state);
+    }
+    std::optional<InputItem> item = NextItem(record, false);
+    if (!item) return false;
+    record.ready.push_back(DecodeKey(record.keys, *item, record.input));
+    return true;
+}
+
+int64_t TerminalClock(ProgramState&) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 100 +
+           now.tv_nsec / 10000000;
+}
+
+void TerminalEndProgram(ProgramState& state, int code) {
+    BlockTerminatingSignals();
+    if (state.host_data != nullptr) {
+        auto* record = static_cast<TerminalHostRecord*>(state.host_data);
+        curs_set(1);
+        endwin();
+        delscreen(record->screen);
+        delete record;
+        state.host_data = nullptr;
+        TerminalRestoreAfterEndwin();
+    }
+    std::exit(code);
+}
+
+}  // namespace
+
+HostOps TerminalHostOps() {
+    return HostOps{TerminalErrorLine,    TerminalTakeOver, Present,           TerminalWaitKey,
+                   TerminalKeyAvailable, TerminalClock,    TerminalEndProgram};
+}

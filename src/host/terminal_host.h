@@ -1,0 +1,20 @@
+// The terminal host: the program on a real terminal, through ncursesw.
+//
+// take_over checks that standard input and output are a terminal of at least 80 x 20 cells
+// (before anything is sent to it), sets a UTF-8 character type, starts ncurses (raw, no echo,
+// keypad, Esc delay 25 ms, colour pairs for the PC attributes) and arms the process-wide
+// restore record. Rows beyond 255 and columns beyond 79 stay blank.
+//
+// present sends the cells that changed since the last present (CP437 glyphs, attribute colours),
+// the cursor position and shape; a size change repaints everything in the layout found at the
+// start. wait_key blocks without using the processor. key_available never blocks: a key it
+// finds is decoded into a queue that wait_key serves first; it presents at most every 100 ms.
+// end_program gives the terminal back (mouse modes off, cursor shape reset, cursor visible,
+// screen left, terminal modes restored) and exits with the code.
+//
+// The host's record lives in state.host_data from take_over to end_program.
+#pragma once
+
+#include "host/host.h"
+
+HostOps TerminalHostOps();

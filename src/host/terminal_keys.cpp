@@ -1,0 +1,232 @@
+// Key decoding: ncurses items to KeyCodes, and the terminal entry's key codes.
+#include "host/terminal_keys.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/cp437.h"
+
+namespace {
+
+constexpr char32_t kEscChar = 0x1B;
+constexpr char32_t kDeleteChar = 0x7F;
+
+// Codes every entry uses for the same keys.
+constexpr std::array<KeyBinding, 27> kFixedKeys = {{
+    {KEY_UP, key::Up},
+    {KEY_DOWN, key::Down},
+    {KEY_LEFT, key::Left},
+    {KEY_RIGHT, key::Right},
+    {KEY_HOME, key::Home},
+    {KEY_END, key::End},
+    {KEY_PPAGE, key::PgUp},
+    {KEY_NPAGE, key::PgDn},
+    {KEY_IC, key::Ins},
+    {KEY_DC, key::Del},
+    {KEY_BTAB, key::ShiftTab},
+    {KEY_ENTER, key::Enter},
+    {KEY_BACKSPACE, key::Backspace},
+    {KEY_F(1), key::F1},
+    {KEY_F(2), key::F2},
+    {KEY_F(3), key::F3},
+    {KEY_F(4), key::F4},
+    {KEY_F(5), key::F5},
+    {KEY_F(6), key::F6},
+    {KEY_F(7), key::F7},
+    {KEY_F(8), key::F8},
+    {KEY_F(9), key::F9},
+    {KEY_F(10), key::F10},
+    // The keypad's corners, on entries that name them.
+    {KEY_A1, key::Home},
+    {KEY_A3, key::PgUp},
+    {KEY_C1, key::End},
+    {KEY_C3, key::PgDn},
+}};
+
+struct NamedKey {
+    const char* name;
+    KeyCode key;
+};
+
+// Extended terminfo names whose codes ncurses assigns per entry.
+constexpr std::array<NamedKey, 8> kExtendedKeys = {{
+    {"kLFT5", key::CtrlLeft},
+    {"kRIT5", key::CtrlRight},
+    {"kUP5", key::CtrlUp},
+    {"kDN5", key::CtrlDown},
+    {"kHOM5", key::CtrlHome},
+    {"kEND5", key::CtrlEnd},
+    {"kPRV5", key::CtrlPgUp},
+    {"kNXT5", key::CtrlPgDn},
+}};
+
+// What xterm-like terminals send for the keys the program uses. Bound only where the entry
+// binds nothing to the sequence, they cover the keys an entry lacks (screen-256color has no
+// Ctrl-arrows and no Shift-F keys; xterm-256color inside tmux receives Home and End as CSI 1~
+// and CSI 4~) and entries that describe an older terminal than the one in use.
+constexpr std::array<NamedKey, 43> kXtermSequences = {{
+    {"\033[1;5D", key::CtrlLeft},
+    {"\033[1;5C", key::CtrlRight},
+    {"\033[1;5A", key::CtrlUp},
+    {"\033[1;5B", key::CtrlDown},
+    {"\033[1;5H", key::CtrlHome},
+    {"\033[1;5F", key::CtrlEnd},
+    {"\033[5;5~", key::CtrlPgUp},
+    {"\033[6;5~", key::CtrlPgDn},
+    {"\033[1;2S", key::ShiftF4},
+    {"\033[18;2~", key::ShiftF7},
+    {"\033[21;2~", key::ShiftF10},
+    {"\033[1~", key::Home},
+    {"\033[4~", key::End},
+    {"\033OH", key::Home},
+    {"\033OF", key::End},
+    {"\033[H", key::Home},
+    {"\033[F", key::End},
+    {"\033OM", key::Enter},
+    {"\033Ok", key::Plus},
+    {"\033Om", key::Minus},
+    {"\033OA", key::Up},
+    {"\033OB", key::Down},
+    {"\033OC", key::Right},
+    {"\033OD", key::Left},
+    {"\033[A", key::Up},
+    {"\033[B", key::Down},
+    {"\033[C", key::Right},
+    {"\033[D", key::Left},
+    {"\033[2~", key::Ins},
+    {"\033[3~", key::Del},
+    {"\033[5~", key::PgUp},
+    {"\033[6~", key::PgDn},
+    {"\033[Z", key::ShiftTab},
+    {"\033OP", key::F1},
+    {"\033OQ", key::F2},
+    {"\033OR", key::F3},
+    {"\033OS", key::F4},
+    {"\033[15~", key::F5},
+    {"\033[17~", key::F6},
+    {"\033[18~", key::F7},
+    {"\033[19~", key::F8},
+    {"\033[20~", key::F9},
+    {"\033[21~", key::F10},
+}};
+
+bool IsCsiParameterOrIntermediate(char32_t c) { return c >= 0x20 && c <= 0x3F; }
+bool IsFinalByte(char32_t c) { return c >= 0x40 && c <= 0x7E; }
+
+// Reads the rest of a control sequence (CSI or SS3) after its introducer: parameter and
+// intermediate bytes, then a final byte. An item that cannot belong to it is put
+// back; a sequence cut short simply ends.
+void SkipControlSequence(InputStream& more) {
+    while (std::optional<InputItem> item = more.Next()) {
+        if (item->is_key_code) {
+            more.PutBack(*item);
+            return;
+        }
+        if (IsFinalByte(item->value)) return;
+        if (!IsCsiParameterOrIntermediate(item->value)) {
+            more.PutBack(*item);
+            return;
+        }
+    }
+}
+
+// Reads what follows an Esc that had something right behind it, `next`, to the sequence's end.
+void SkipEscapeSequence(InputItem next, InputStream& more) {
+    // Esc Esc ...: Alt with a key that itself sends a sequence.
+    while (!next.is_key_code && next.value == kEscChar) {
+        std::optional<InputItem> after = more.Next();
+        if (!after) return;
+        next = *after;
+    }
+    if (next.is_key_code) return;
+    if (next.value == '[' || next.value == 'O') SkipControlSequence(more);
+    // Anything else is Alt with one character, already read.
+}
+
+// Gives the code ncurses bound to a key sequence, binding a free code to it when none is.
+int CodeForSequence(const char* sequence) {
+    const int bound = key_defined(sequence);
+    if (bound > 0) return bound;
+    if (bound < 0) return 0;  // a prefix of longer sequences: leave the entry as it is
+    for (int code = KEY_MAX + 1; code < KEY_MAX + 4096; ++code) {
+        char* in_use = keybound(code, 0);
+        if (in_use != nullptr) {
+            std::free(in_use);
+            continue;
+        }
+        return define_key(sequence, code) == OK ? code : 0;
+    }
+    return 0;
+}
+
+void AddBinding(KeyDecodeMap& map, int code, KeyCode key) {
+    if (code > 0) map.bindings.push_back(KeyBinding{code, key});
+}
+
+}  // namespace
+
+std::optional<InputItem> InputStream::Next() {
+    if (!put_back.empty()) {
+        const InputItem item = put_back.front();
+        put_back.pop_front();
+        return item;
+    }
+    if (!poll) return std::nullopt;
+    return poll();
+}
+
+KeyCode KeyCodeOfCursesKey(const KeyDecodeMap& map, int curses_code) {
+    for (const KeyBinding& binding : map.bindings) {
+        if (binding.curses_code == curses_code) return binding.key;
+    }
+    for (const KeyBinding& binding : kFixedKeys) {
+        if (binding.curses_code == curses_code) return binding.key;
+    }
+    return key::Unknown;
+}
+
+KeyCode KeyCodeOfChar(char32_t c) {
+    if (c == 0) return key::Unknown;  // would read as "nothing happened"
+    if (c == kDeleteChar) return key::Backspace;
+    if (c < 0x80) return static_cast<KeyCode>(c);
+    const int byte = Cp437ByteOf(c);
+    // A picture of a control byte (a typed or pasted arrow, note or smiley) must not act as
+    // Esc, Enter or Tab.
+    if (byte < 0x20) return key::Unknown;
+    return static_cast<KeyCode>(byte);
+}
+
+KeyCode DecodeKey(const KeyDecodeMap& map, InputItem first, InputStream& more) {
+    if (first.is_key_code) return KeyCodeOfCursesKey(map, static_cast<int>(first.value));
+    if (first.value != kEscChar) return KeyCodeOfChar(first.value);
+    std::optional<InputItem> next = more.Next();
+    if (!next) return key::Esc;
+    SkipEscapeSequence(*next, more);
+    return key::Unknown;
+}
+
+int ShiftFunctionKeyOffset(const char* terminal_name) {
+    return terminal_name != nullptr && std::strncmp(terminal_name, "linux", 5) == 0 ? 10 : 12;
+}
+
+KeyDecodeMap SetUpTerminalKeys(const char* terminal_name) {
+    KeyDecodeMap map;
+    for (const NamedKey& named : kExtendedKeys) {
+        const char* sequence = tigetstr(named.name);
+        if (sequence == nullptr || sequence == reinterpret_cast<char*>(-1)) continue;
+        const int code = key_defined(sequence);
+        if (code > 0) AddBinding(map, code, named.key);
+    }
+    for (const NamedKey& xterm : kXtermSequences) {
+        AddBinding(map, CodeForSequence(xterm.name), xterm.key);
+    }
+    const int shift = ShiftFunctionKeyOffset(terminal_name);
+    AddBinding(map, KEY_F(4 + shift), key::ShiftF4);
+    AddBinding(map, KEY_F(7 + shift), key::ShiftF7);
+    AddBinding(map, KEY_F(10 + shift), key::ShiftF10);
+    return map;
+}

@@ -1,0 +1,68 @@
+// Terminal input as KeyCodes.
+//
+// ncurses hands over input as items: a character (a Unicode code point) or the code of a key
+// sequence it recognised. DecodeKey turns the next item, plus any that follow it at once, into
+// one KeyCode. A sequence ncurses does not know arrives as Esc followed at once by its bytes; it
+// is read to its end (CSI: parameter and intermediate bytes, then a final byte 40h-7Eh; SS3: one
+// byte; Alt plus a key: that key) and given as key::Unknown, so that no unknown sequence can act
+// as Esc or type letters. An Esc with nothing right behind it is Esc.
+//
+// The decoding itself is pure: the recognised sequences' codes come in a KeyDecodeMap, and the
+// items that follow at once come from an InputStream. SetUpTerminalKeys is the one part that
+// talks to ncurses: it teaches the terminal's entry the xterm sequences it lacks and builds the
+// map from the entry's own codes, which differ between entries.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "system/key_codes.h"
+
+// One item from wget_wch: a recognised key sequence's code, or a character.
+struct InputItem {
+    bool is_key_code = false;
+    uint32_t value = 0;
+    bool operator==(const InputItem&) const = default;
+};
+
+constexpr InputItem CharItem(char32_t c) { return InputItem{false, static_cast<uint32_t>(c)}; }
+constexpr InputItem KeyItem(int code) { return InputItem{true, static_cast<uint32_t>(code)}; }
+
+struct KeyBinding {
+    int curses_code = 0;
+    KeyCode key = key::Unknown;
+};
+
+// The codes of the key sequences the terminal's entry knows, found at run time; searched before
+// the fixed codes every entry shares (arrows, KEY_F(1) ..., KEY_BTAB).
+struct KeyDecodeMap {
+    std::vector<KeyBinding> bindings;
+};
+
+// The items that follow the one being decoded. Items put back come first; then `poll`, which
+// gives an item only when one is already waiting and never waits (empty: nothing more).
+struct InputStream {
+    std::deque<InputItem> put_back;
+    std::function<std::optional<InputItem>()> poll;
+
+    std::optional<InputItem> Next();
+    void PutBack(InputItem item) { put_back.push_front(item); }
+};
+
+// The KeyCode of a recognised sequence's code; key::Unknown for one the program does not use.
+KeyCode KeyCodeOfCursesKey(const KeyDecodeMap& map, int curses_code);
+// The KeyCode of a typed character (a code point): ASCII as itself, Backspace (7Fh) as 8, other
+// characters as their CP437 byte; key::Unknown when it has none or would read as a control key.
+KeyCode KeyCodeOfChar(char32_t c);
+// Decodes `first` and whatever follows it at once in `more` into one KeyCode.
+KeyCode DecodeKey(const KeyDecodeMap& map, InputItem first, InputStream& more);
+
+// Shift-F1 arrives as KEY_F(13) on xterm-style entries and as KEY_F(11) on the Linux console.
+int ShiftFunctionKeyOffset(const char* terminal_name);
+
+// Needs the ncurses screen set up (newterm) with keypad on: defines the xterm sequences the
+// entry lacks and gives the map of the entry's codes.
+KeyDecodeMap SetUpTerminalKeys(const char* terminal_name);

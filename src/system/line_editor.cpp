@@ -1,0 +1,145 @@
+// The line editor and its key table.
+#include "system/line_editor.h"
+
+#include <array>
+
+#include "frame/program_state.h"
+#include "system/dialog_boxes.h"
+
+namespace {
+
+struct LineEdit {
+    int left;
+    int right;
+    int row;
+    int column;
+    bool first_key;  // typing still replaces the whole field
+    EditResult result;
+};
+
+uint8_t FieldChar(const ProgramState& state, const LineEdit& e, int col) {
+    return CharAt(state.screen, col, e.row);
+}
+
+void ClearField(ProgramState& state, const LineEdit& e) {
+    FillCells(state, 0, kLineFieldAttr, e.left, e.right, e.row);
+}
+
+// Cells from+1 .. right move one cell left; the cell at right keeps its character.
+void CloseGapAt(ProgramState& state, const LineEdit& e, int from) {
+    for (int col = from; col < e.right; ++col) {
+        PutChar(state.screen, col, e.row, FieldChar(state, e, col + 1));
+    }
+}
+
+void SetEsc(ProgramState&, LineEdit& e) { e.result = EditResult::Esc; }
+void SetEnter(ProgramState&, LineEdit& e) { e.result = EditResult::Enter; }
+void SetTab(ProgramState&, LineEdit& e) { e.result = EditResult::Tab; }
+void SetShiftTab(ProgramState&, LineEdit& e) { e.result = EditResult::ShiftTab; }
+void SetUp(ProgramState&, LineEdit& e) { e.result = EditResult::Up; }
+void SetDown(ProgramState&, LineEdit& e) { e.result = EditResult::Down; }
+
+void Backspace(ProgramState& state, LineEdit& e) {
+    if (e.column <= e.left) return;
+    --e.column;
+    CloseGapAt(state, e, e.column);
+}
+
+void CursorLeft(ProgramState&, LineEdit& e) {
+    if (e.column > e.left) --e.column;
+    e.first_key = false;
+}
+
+void CursorRight(ProgramState& state, LineEdit& e) {
+    if (e.column < e.right &&
+        (FieldChar(state, e, e.column + 1) != 0 || FieldChar(state, e, e.column) != 0)) {
+        ++e.column;
+    }
+    e.first_key = false;
+}
+
+void CursorHome(ProgramState&, LineEdit& e) { e.column = e.left; }
+
+void CursorEnd(ProgramState& state, LineEdit& e) {
+    e.first_key = false;
+    e.column = e.left;
+    for (int col = e.right; col >= e.left; --col) {
+        if (FieldChar(state, e, col) != 0) {
+            e.column = col + 1;
+            break;
+        }
+    }
+}
+
+void Insert(ProgramState& state, LineEdit& e) {
+    ToggleInsertMode(state);
+    e.first_key = false;
+}
+
+void Delete(ProgramState& state, LineEdit& e) {
+    if (e.first_key) ClearField(state, e);
+    if (e.column < e.right) CloseGapAt(state, e, e.column);
+}
+
+void TypeCharacter(ProgramState& state, LineEdit& e, uint8_t ch) {
+    if (e.first_key) {
+        ClearField(state, e);
+        e.column = e.left;
+        e.first_key = false;
+    }
+    if (e.column >= e.right) return;
+    if (state.InsertMode) {
+        for (int col = e.right - 1; col > e.column; --col) {
+            PutChar(state.screen, col, e.row, FieldChar(state, e, col - 1));
+        }
+    }
+    PutChar(state.screen, e.column, e.row, ch);
+    ++e.column;
+}
+
+struct EditKey {
+    KeyCode code;
+    void (*act)(ProgramState& state, LineEdit& e);
+};
+
+constexpr std::array kEditKeys{
+    EditKey{key::Esc, SetEsc},
+    EditKey{key::Enter, SetEnter},
+    EditKey{key::Tab, SetTab},
+    EditKey{key::ShiftTab, SetShiftTab},
+    EditKey{key::Up, SetUp},
+    EditKey{key::Down, SetDown},
+    EditKey{key::Backspace, Backspace},
+    EditKey{key::Left, CursorLeft},
+    EditKey{key::Right, CursorRight},
+    EditKey{key::Home, CursorHome},
+    EditKey{key::End, CursorEnd},
+    EditKey{key::Ins, Insert},
+    EditKey{key::Del, Delete},
+};
+
+void ActOnKey(ProgramState& state, LineEdit& e, KeyCode code) {
+    for (const EditKey& k : kEditKeys) {
+        if (k.code == code) {
+            k.act(state, e);
+            return;
+        }
+    }
+    if (code >= 1 && code <= 255) TypeCharacter(state, e, static_cast<uint8_t>(code));
+}
+
+}  // namespace
+
+EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitSet exit_set) {
+    LineEdit e{left, right, row, left, true, EditResult::None};
+    ConsoleGoto(state.screen, e.column, e.row);
+    state.InsertMode = true;
+    do {
+        state.LastKey = ReadKeyCode(state);
+        MouseHide(state);
+        ActOnKey(state, e, state.LastKey);
+        ConsoleGoto(state.screen, e.column, e.row);
+        MouseShow(state);
+    } while (!exit_set.Contains(e.result));
+    return e.result;
+}

@@ -1,0 +1,59 @@
+// The numbered message box.
+#include "system/message_box.h"
+
+#include <array>
+
+#include "frame/exit.h"
+#include "frame/program_state.h"
+#include "system/dialog_boxes.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kMessages{
+    "         Unable to create file", "            Disk I/O error",
+    "          Unable to open file",  "          No target specified",
+    "           Target not found  ",  "              Null file",
+};
+
+constexpr int kTextCol = 20;      // on row H - 3
+constexpr int kWarningCol = 34;   // over the title on row H - 4
+constexpr int kButtonFirst = 37;  // the OK button, row H - 2
+constexpr int kButtonLast = 40;
+
+}  // namespace
+
+std::string_view MessageText(int number) {
+    ZRV_ASSERT(number >= 1 && number <= static_cast<int>(kMessages.size()));
+    return kMessages[static_cast<size_t>(number - 1)];
+}
+
+void MessageBox(ProgramState& state, int number, MessageKind kind) {
+    const std::string_view text = MessageText(number);
+    const int h = state.geo.HalfRows;
+    MouseHide(state);
+    const int outer_modal_state = state.ModalState;
+    state.ModalState = modal::Message;
+    SaveScreen(state, 3);
+    ShowKeyBar(state, KeyBar::NumbersOnly);
+    HideCursor(state);
+
+    DrawBox(state, MessageTemplate(), kMessageBoxAttr);
+    for (int col = kButtonFirst; col <= kButtonLast; ++col) {
+        PutAttr(state.screen, col, h - 2, state.scheme.AttrBox);
+    }
+    state.screen.text_attr = kMessageBoxAttr;
+    ConsoleWriteAt(state.screen, kTextCol, h - 3, text);
+    if (kind == MessageKind::Warning) ConsoleWriteAt(state.screen, kWarningCol, h - 4, " Warning");
+    MouseShow(state);
+
+    while (!ClosesBox(ReadKeyCode(state))) {
+    }
+
+    if (kind == MessageKind::Fatal) ExitProgram(state, kFatalMessageExit);
+    RestoreScreen(state, 3);
+    if (outer_modal_state == modal::Browsing && !state.keyboard.ShiftBarShown) {
+        ShowKeyBar(state, KeyBar::Normal);
+    }
+    state.screen.text_attr = state.scheme.AttrTitle;
+    state.ModalState = outer_modal_state;
+}
