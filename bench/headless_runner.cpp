@@ -12,7 +12,8 @@
 //
 // The output is one line: wall and CPU seconds of the whole run, the exit code, the offsets
 // under the two cursors, the keys used and the process's peak resident size. --screen also
-// prints the final screen (bytes outside printable ASCII as ".").
+// prints the final screen (bytes outside printable ASCII as "."); the quitting keys give back
+// the screen as it was before the program, so leave them out to see the program's own.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -34,21 +35,50 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"F1", key::F1},           {"F2", key::F2},           {"F3", key::F3},
-    {"F4", key::F4},           {"F5", key::F5},           {"F6", key::F6},
-    {"F7", key::F7},           {"F8", key::F8},           {"F9", key::F9},
-    {"F10", key::F10},         {"S-F1", 340},             {"S-F2", 341},
-    {"S-F3", 342},             {"S-F4", key::ShiftF4},    {"S-F5", 344},
-    {"S-F6", 345},             {"S-F7", key::ShiftF7},    {"S-F8", 347},
-    {"S-F9", 348},             {"S-F10", key::ShiftF10},  {"Tab", key::Tab},
-    {"BTab", key::ShiftTab},   {"Enter", key::Enter},     {"Esc", key::Esc},
-    {"Space", key::Space},     {"BSpace", key::Backspace}, {"Home", key::Home},
-    {"End", key::End},         {"PgUp", key::PgUp},       {"PgDn", key::PgDn},
-    {"Up", key::Up},           {"Down", key::Down},       {"Left", key::Left},
-    {"Right", key::Right},     {"Ins", key::Ins},         {"Del", key::Del},
-    {"C-Left", key::CtrlLeft}, {"C-Right", key::CtrlRight}, {"C-Up", key::CtrlUp},
-    {"C-Down", key::CtrlDown}, {"C-Home", key::CtrlHome}, {"C-End", key::CtrlEnd},
-    {"C-PgUp", key::CtrlPgUp}, {"C-PgDn", key::CtrlPgDn},
+    {"F1", key::F1},
+    {"F2", key::F2},
+    {"F3", key::F3},
+    {"F4", key::F4},
+    {"F5", key::F5},
+    {"F6", key::F6},
+    {"F7", key::F7},
+    {"F8", key::F8},
+    {"F9", key::F9},
+    {"F10", key::F10},
+    {"S-F1", 340},
+    {"S-F2", 341},
+    {"S-F3", 342},
+    {"S-F4", key::ShiftF4},
+    {"S-F5", 344},
+    {"S-F6", 345},
+    {"S-F7", key::ShiftF7},
+    {"S-F8", 347},
+    {"S-F9", 348},
+    {"S-F10", key::ShiftF10},
+    {"Tab", key::Tab},
+    {"BTab", key::ShiftTab},
+    {"Enter", key::Enter},
+    {"Esc", key::Esc},
+    {"Space", key::Space},
+    {"BSpace", key::Backspace},
+    {"Home", key::Home},
+    {"End", key::End},
+    {"PgUp", key::PgUp},
+    {"PgDn", key::PgDn},
+    {"Up", key::Up},
+    {"Down", key::Down},
+    {"Left", key::Left},
+    {"Right", key::Right},
+    {"Ins", key::Ins},
+    {"Del", key::Del},
+    {"C-Left", key::CtrlLeft},
+    {"C-Right", key::CtrlRight},
+    {"C-Up", key::CtrlUp},
+    {"C-Down", key::CtrlDown},
+    {"C-Home", key::CtrlHome},
+    {"C-End", key::CtrlEnd},
+    {"C-PgUp", key::CtrlPgUp},
+    {"C-PgDn", key::CtrlPgDn},
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -139,12 +169,13 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("wall_s=%.4f cpu_s=%.4f exit=%d upper=%lld lower=%lld keys_used=%zu "
-                "maxrss_kb=%ld\n",
-                wall.count(), cpu, result.exit_code,
-                static_cast<long long>(OffsetUnderCursor(*result.state, kUpperPane)),
-                static_cast<long long>(OffsetUnderCursor(*result.state, kLowerPane)),
-                result.keys_used, usage.ru_maxrss);
+    std::printf(
+        "wall_s=%.4f cpu_s=%.4f exit=%d upper=%lld lower=%lld keys_used=%zu "
+        "maxrss_kb=%ld\n",
+        wall.count(), cpu, result.exit_code,
+        static_cast<long long>(OffsetUnderCursor(*result.state, kUpperPane)),
+        static_cast<long long>(OffsetUnderCursor(*result.state, kLowerPane)), result.keys_used,
+        usage.ru_maxrss);
     if (!result.error_output.empty()) std::fprintf(stderr, "%s", result.error_output.c_str());
     if (show_screen) PrintScreen(result.final_screen());
     return 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -33,8 +34,8 @@ bool ScreenShows(const TextScreen& screen, const std::string& text) {
 
 // Any of the engine's messages on the screen.
 bool ShowsAMessage(const TextScreen& screen) {
-    for (const char* text : {"Disk I/O error", "Unable to open file", "No target specified",
-                             "Target not found"}) {
+    for (const char* text :
+         {"Disk I/O error", "Unable to open file", "No target specified", "Target not found"}) {
         if (ScreenShows(screen, text)) return true;
     }
     return false;
@@ -52,8 +53,8 @@ void AppendMoveTo(std::vector<HeadlessKey>& keys, int64_t offset, int64_t size) 
         Append(keys, key::Left, static_cast<int>(size - 1 - offset));
         return;
     }
-    const int64_t pages = std::min(offset / kPageBytes, std::max<int64_t>(0, size - kPageBytes) /
-                                                            kPageBytes);
+    const int64_t pages =
+        std::min(offset / kPageBytes, std::max<int64_t>(0, size - kPageBytes) / kPageBytes);
     const int64_t rest = offset - pages * kPageBytes;
     Append(keys, key::PgDn, static_cast<int>(pages));
     Append(keys, key::Down, static_cast<int>(rest / 16));
@@ -115,8 +116,8 @@ HeadlessResult RunWithSpy(const std::string& first, const std::string& second,
             return real_close(fd);
         };
         ops.read = [spy, real_read](int fd, void* buffer, size_t count) -> ssize_t {
-            const bool pane_file = spy->opened.size() >= 2 &&
-                                   (fd == spy->opened[0] || fd == spy->opened[1]);
+            const bool pane_file =
+                spy->opened.size() >= 2 && (fd == spy->opened[0] || fd == spy->opened[1]);
             if (spy->fail_search_reads && !pane_file) {
                 errno = EIO;
                 return -1;
@@ -142,9 +143,9 @@ struct StepCase {
     const char* what;
     Bytes upper;
     Bytes lower;
-    int64_t start;          // both cursors, before the step
-    KeyCode step;           // '+' or '-'
-    int64_t hit;            // where both cursors end; -1: "Target not found", cursors stay
+    int64_t start;  // both cursors, before the step
+    KeyCode step;   // '+' or '-'
+    int64_t hit;    // where both cursors end; -1: "Target not found", cursors stay
 };
 
 TEST(DifferenceSteps, HitsAndMisses) {
@@ -228,6 +229,29 @@ TEST(DifferenceSteps, BackwardWithCursorsAtDifferentDistancesFromTheirStarts) {
         if (!planted) {
             EXPECT_TRUE(ScreenShows(run.at_wait[keys.size() - 2], "Target not found"));
         }
+    }
+}
+
+// Either cursor at offset 0: nothing lies below it, whatever lies below the other one.
+TEST(DifferenceSteps, BackwardFromEitherFilesStartFindsNothing) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(500));
+    const std::string b = dir.Write("b.bin", CountingBytes(500, 7));  // differs everywhere
+    for (const bool upper_at_start : {true, false}) {
+        SCOPED_TRACE(upper_at_start ? "upper cursor at 0" : "lower cursor at 0");
+        std::vector<HeadlessKey> keys;
+        Append(keys, key::Enter);  // sync off
+        if (!upper_at_start) AppendMoveTo(keys, 50, 500);
+        Append(keys, key::Tab);
+        if (upper_at_start) AppendMoveTo(keys, 50, 500);
+        Append(keys, '-');
+        Append(keys, key::Enter);
+        Append(keys, key::F10);
+        const HeadlessResult run = RunZrv(a, b, keys);
+        ASSERT_EQ(run.exit_code, 0);
+        EXPECT_TRUE(ScreenShows(run.at_wait[keys.size() - 2], "Target not found"));
+        EXPECT_EQ(Cursor(run, kUpperPane), upper_at_start ? 0 : 50);
+        EXPECT_EQ(Cursor(run, kLowerPane), upper_at_start ? 50 : 0);
     }
 }
 
@@ -375,7 +399,7 @@ TEST(SearchRun, AFailedReadWarnsAndLeavesThePanes) {
 TEST(SearchRun, AFileReplacedOrRemovedUnderItsNameCannotBeOpened) {
     struct Case {
         const char* what;
-        bool upper;    // which pane's name is swapped
+        bool upper;  // which pane's name is swapped
         bool remove;
     };
     for (const Case& c : {Case{"upper replaced", true, false}, Case{"lower replaced", false, false},
@@ -460,7 +484,7 @@ TEST(PatternSearch, MatchesAcrossBlockEnds) {
     Bytes pattern(20);
     for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(0x11 + i);
     const int64_t size = 3 * 1048576;
-    const std::vector<int64_t> places = {0,       31981,   31990,   65530,   1048557, 1048566,
+    const std::vector<int64_t> places = {0,       31981,   31990,   65530,   1048557,  1048566,
                                          1048575, 2097114, 2097123, 2097132, size - 20};
     ScratchFolder dir;
     const std::string b = dir.Write("b.bin", CountingBytes(16));

@@ -81,8 +81,8 @@ Bytes RandomBytes(std::mt19937& rng, size_t n) {
 // Bytes from a small alphabet of letters of both cases and their neighbours, so that partial
 // and caseless near-matches are everywhere.
 Bytes AlphabetBytes(std::mt19937& rng, size_t n) {
-    static constexpr uint8_t kAlphabet[] = {'a', 'A', 'b', 'B', 'z', 'Z', '@', '[',
-                                            '`', '{', 0xC1, 0xE1, 0x00, 0xFF};
+    static constexpr uint8_t kAlphabet[] = {'a', 'A', 'b', 'B',  'z',  'Z',  '@',
+                                            '[', '`', '{', 0xC1, 0xE1, 0x00, 0xFF};
     Bytes bytes(n);
     for (uint8_t& b : bytes) b = kAlphabet[rng() % sizeof kAlphabet];
     return bytes;
@@ -92,8 +92,8 @@ TEST(SearchKernels, DifferencesAtEveryPositionAndAlignment) {
     std::mt19937 rng(7);
     for (KernelLevel level : RunnableLevels()) {
         SCOPED_TRACE(LevelName(level));
-        for (size_t size : {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 200,
-                            257, 1000}) {
+        for (size_t size :
+             {0, 1, 7, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 200, 257, 1000}) {
             for (size_t shift : {0, 1, 3, 15, 31}) {
                 // Equal spans first, then one difference planted at each position in turn.
                 Bytes a = RandomBytes(rng, size + shift);
@@ -153,8 +153,7 @@ TEST(SearchKernels, MatchesAgreeWithTheReferenceOnRandomData) {
                     for (uint8_t& c : wanted) c = Upper(c);
                 }
                 const SearchPatternSpan span{wanted.data(), wanted.size(), m};
-                ASSERT_EQ(FirstMatch(at, size, span, level),
-                          NaiveFirstMatch(at, size, wanted, m))
+                ASSERT_EQ(FirstMatch(at, size, span, level), NaiveFirstMatch(at, size, wanted, m))
                     << "round " << round;
                 ASSERT_EQ(LastMatch(at, size, span, level), NaiveLastMatch(at, size, wanted, m))
                     << "round " << round;
@@ -201,8 +200,8 @@ TEST(SearchKernels, CaselessFoldsOnlyAsciiLetters) {
     };
     const std::vector<Case> cases = {
         {"xxHeLLo..hello", "HELLO", 2, 9},
-        {"\xE1\xC1", "\xC1", 1, 1},   // bytes above 127 match only themselves
-        {"`@{[", "@", 1, 1},          // 60h is not the lower case of 40h
+        {"\xE1\xC1", "\xC1", 1, 1},            // bytes above 127 match only themselves
+        {"`@{[", "@", 1, 1},                   // 60h is not the lower case of 40h
         {"abc", "aBC", kNotFound, kNotFound},  // a lower-case pattern byte never matches
         {"a[b", "A[B", 0, 0},
         {"", "A", kNotFound, kNotFound},

@@ -15,11 +15,14 @@
 
 namespace {
 
+// Bytes read per file and block: a run starts at a quarter of the largest size, so that even a
+// slow device is polled soon, and the sizes follow the time blocks take (PaceBlocks).
 constexpr int64_t kLargestBlock = int64_t{1} << 20;
-// Blocks never get smaller than this; it also is the fallback when memory is short.
+constexpr int64_t kFirstBlock = kLargestBlock / 4;
+// Blocks never get smaller than this; it also is the buffer size when memory is short.
 constexpr int64_t kSmallestBlock = 32 * 1024;
-// A block that takes longer than this halves the next ones, so keys are looked at often enough.
-constexpr auto kSlowBlock = std::chrono::milliseconds(20);
+// The time one block may take: the keys are looked at after every block.
+constexpr auto kBlockTime = std::chrono::milliseconds(20);
 
 // The box's name is centred on columns 32 to 43.
 constexpr int kNameCentreFirst = 32;
@@ -48,7 +51,8 @@ struct SearchRun {
     BlockBuffer buffer_b;
     const uint8_t* data_a = nullptr;  // the current block's bytes inside the buffers
     const uint8_t* data_b = nullptr;
-    int64_t block = kLargestBlock;  // bytes asked for per read
+    int64_t capacity = kLargestBlock;  // bytes a buffer holds, not counting its lead page
+    int64_t block = kFirstBlock;       // bytes asked for per read
     SearchPatternSpan pattern;
     int64_t pattern_length = 1;  // bytes one candidate spans
     int64_t hit_distance = 0;    // from cursor_a (and cursor_b) to the hit
@@ -82,7 +86,8 @@ bool TakeBuffers(SearchRun& run) {
         run.buffer_a = TakeBuffer(size);
         if (run.differences && run.buffer_a) run.buffer_b = TakeBuffer(size);
         if (run.buffer_a && (!run.differences || run.buffer_b)) {
-            run.block = size;
+            run.capacity = size;
+            run.block = std::min(kFirstBlock, size);
             return true;
         }
         run.buffer_a.reset();
@@ -122,11 +127,11 @@ int64_t ReadAt(ProgramState& state, DiskFile& file, int64_t position, uint8_t* b
 // Reads the bytes at distance `distance` from the cursors: up to `count` of file A, and of
 // file B as many as file A gave. Gives the bytes both blocks hold, or -1 on a failed read.
 int64_t ReadBlocks(ProgramState& state, SearchRun& run, int64_t distance, int64_t count) {
-    int64_t got = ReadAt(state, run.file_a, run.cursor_a + distance, run.buffer_a.get(), count,
-                         &run.data_a);
+    int64_t got =
+        ReadAt(state, run.file_a, run.cursor_a + distance, run.buffer_a.get(), count, &run.data_a);
     if (got > 0 && run.differences) {
-        const int64_t got_b = ReadAt(state, run.file_b, run.cursor_b + distance,
-                                     run.buffer_b.get(), got, &run.data_b);
+        const int64_t got_b = ReadAt(state, run.file_b, run.cursor_b + distance, run.buffer_b.get(),
+                                     got, &run.data_b);
         got = got_b < 0 ? -1 : std::min(got, got_b);
     }
     return got;
@@ -158,9 +163,16 @@ size_t ScanBlock(const SearchRun& run, int64_t count) {
                         : FirstMatch(run.data_a, size, run.pattern);
 }
 
+// Sizes the next block after the time this one took: a slow block shrinks the next ones in
+// proportion (to half the allowed time), a quick one doubles them, up to the buffers' size.
 void PaceBlocks(SearchRun& run, std::chrono::steady_clock::time_point began) {
-    if (std::chrono::steady_clock::now() - began > kSlowBlock && run.block > kSmallestBlock) {
-        run.block /= 2;
+    const auto took = std::chrono::steady_clock::now() - began;
+    if (took > kBlockTime) {
+        const double share = std::chrono::duration<double>(kBlockTime / 2) / took;
+        const auto scaled = static_cast<int64_t>(static_cast<double>(run.block) * share);
+        run.block = std::max(kSmallestBlock, scaled / kSmallestBlock * kSmallestBlock);
+    } else if (took < kBlockTime / 4) {
+        run.block = std::min(run.capacity, run.block * 2);
     }
 }
 
@@ -257,10 +269,10 @@ void RunSearch(ProgramState& state) {
     run.pane_a = run.differences ? OtherPane(state.ActivePane) : state.ActivePane;
     if (!run.differences) {
         run.pattern_length = std::min(target.PatternLength, kMaxPatternLength);
-        run.pattern = SearchPatternSpan{
-            target.SearchPattern.data(), static_cast<size_t>(run.pattern_length),
-            target.kind == BytePredicate::CaselessPattern ? PatternCase::Caseless
-                                                          : PatternCase::Exact};
+        run.pattern =
+            SearchPatternSpan{target.SearchPattern.data(), static_cast<size_t>(run.pattern_length),
+                              target.kind == BytePredicate::CaselessPattern ? PatternCase::Caseless
+                                                                            : PatternCase::Exact};
     }
     if ((run.differences && !OpenSearchFile(state, state.ActivePane, run.file_b)) ||
         !OpenSearchFile(state, run.pane_a, run.file_a)) {
@@ -283,7 +295,8 @@ void RunSearch(ProgramState& state) {
     run.cursor_b = OffsetUnderCursor(state, state.ActivePane);
     ShowSearchingBox(state);
 
-    const Outcome outcome = run.backward ? ScanBackward(state, run) : ScanForward(state, run, start);
+    const Outcome outcome =
+        run.backward ? ScanBackward(state, run) : ScanForward(state, run, start);
     EndSearch(state, run);
     switch (outcome) {
         case Outcome::Found:

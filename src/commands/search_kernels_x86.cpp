@@ -25,33 +25,29 @@ uint32_t Sse2DifferenceBits(const uint8_t* a, const uint8_t* b) {
 }
 
 // Bit k set when position at + k fits both the first and the last byte rule (16 positions).
-uint32_t Sse2CandidateBits(const uint8_t* at, size_t tail, __m128i first_fold,
-                           __m128i first_value, __m128i last_fold, __m128i last_value) {
+uint32_t Sse2CandidateBits(const uint8_t* at, size_t tail, __m128i first_fold, __m128i first_value,
+                           __m128i last_fold, __m128i last_value) {
     const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + tail));
-    const __m128i fits = _mm_and_si128(
-        _mm_cmpeq_epi8(_mm_or_si128(head, first_fold), first_value),
-        _mm_cmpeq_epi8(_mm_or_si128(end, last_fold), last_value));
+    const __m128i fits = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(head, first_fold), first_value),
+                                       _mm_cmpeq_epi8(_mm_or_si128(end, last_fold), last_value));
     return static_cast<uint32_t>(_mm_movemask_epi8(fits));
 }
 
 __attribute__((target("avx2"))) uint32_t Avx2DifferenceBits(const uint8_t* a, const uint8_t* b) {
-    const __m256i eq =
-        _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
+    const __m256i eq = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a)),
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)));
     return ~static_cast<uint32_t>(_mm256_movemask_epi8(eq));
 }
 
 __attribute__((target("avx2"))) uint32_t Avx2CandidateBits(const uint8_t* at, size_t tail,
-                                                           __m256i first_fold,
-                                                           __m256i first_value,
-                                                           __m256i last_fold,
-                                                           __m256i last_value) {
+                                                           __m256i first_fold, __m256i first_value,
+                                                           __m256i last_fold, __m256i last_value) {
     const __m256i head = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i end = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + tail));
-    const __m256i fits = _mm256_and_si256(
-        _mm256_cmpeq_epi8(_mm256_or_si256(head, first_fold), first_value),
-        _mm256_cmpeq_epi8(_mm256_or_si256(end, last_fold), last_value));
+    const __m256i fits =
+        _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(head, first_fold), first_value),
+                         _mm256_cmpeq_epi8(_mm256_or_si256(end, last_fold), last_value));
     return static_cast<uint32_t>(_mm256_movemask_epi8(fits));
 }
 
@@ -129,8 +125,7 @@ size_t FirstMatchSse2(const uint8_t* data, size_t size, const PreparedPattern& p
     for (; i + 32 <= count; i += 32) {
         const uint64_t bits =
             Sse2CandidateBits(data + i, tail, first_fold, first_value, last_fold, last_value) |
-            (Sse2CandidateBits(data + i + 16, tail, first_fold, first_value, last_fold,
-                               last_value)
+            (Sse2CandidateBits(data + i + 16, tail, first_fold, first_value, last_fold, last_value)
              << 16);
         if (bits == 0) continue;
         const size_t hit = CheckLowestFirst(data, i, bits, pattern);
@@ -149,8 +144,7 @@ size_t LastMatchSse2(const uint8_t* data, size_t size, const PreparedPattern& pa
     for (; i >= 32; i -= 32) {
         const size_t base = i - 32;
         const uint64_t bits =
-            Sse2CandidateBits(data + base, tail, first_fold, first_value, last_fold,
-                              last_value) |
+            Sse2CandidateBits(data + base, tail, first_fold, first_value, last_fold, last_value) |
             (Sse2CandidateBits(data + base + 16, tail, first_fold, first_value, last_fold,
                                last_value)
              << 16);
@@ -168,9 +162,9 @@ __attribute__((target("avx2"))) size_t FirstDifferenceAvx2(const uint8_t* a, con
         __m256i all = _mm256_set1_epi8(-1);
         for (size_t k = 0; k < 128; k += 32) {
             all = _mm256_and_si256(
-                all, _mm256_cmpeq_epi8(
-                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + k)),
-                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + k))));
+                all,
+                _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + k)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + k))));
         }
         if (_mm256_movemask_epi8(all) == -1) continue;
         for (size_t k = 0; k < 128; k += 32) {
@@ -244,10 +238,9 @@ __attribute__((target("avx2"))) size_t LastMatchAvx2(const uint8_t* data, size_t
     for (; i >= 64; i -= 64) {
         const size_t base = i - 64;
         const uint64_t bits =
-            Avx2CandidateBits(data + base, tail, first_fold, first_value, last_fold,
-                              last_value) |
-            (uint64_t{Avx2CandidateBits(data + base + 32, tail, first_fold, first_value,
-                                        last_fold, last_value)}
+            Avx2CandidateBits(data + base, tail, first_fold, first_value, last_fold, last_value) |
+            (uint64_t{Avx2CandidateBits(data + base + 32, tail, first_fold, first_value, last_fold,
+                                        last_value)}
              << 32);
         if (bits == 0) continue;
         const size_t hit = CheckHighestFirst(data, base, bits, pattern);
