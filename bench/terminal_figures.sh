@@ -7,8 +7,8 @@
 set -euo pipefail
 ZRV=$(realpath "${1:-build/zrv}")
 WORK=$(mktemp -d)
-SOCK="zrv-figures-$$"
-trap 'tmux -L "$SOCK" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+SOCK="$WORK/tmux.sock"
+trap 'tmux -S "$SOCK" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 cat > "$WORK/tmux.conf" <<'CONF'
 set -g default-terminal tmux-256color
@@ -35,10 +35,12 @@ for name in ("big1.bin", "big2.bin"):
         f.write(data)
 PY
 
-tm() { tmux -L "$SOCK" -f "$WORK/tmux.conf" "$@"; }
+tm() { tmux -S "$SOCK" -f "$WORK/tmux.conf" "$@"; }
 
 start() {  # start zrv on two files and wait for its key bar
     tm kill-server 2>/dev/null || true
+    while tm has-session 2>/dev/null; do sleep 0.05; done
+    rm -f "$SOCK"
     tm new-session -d -s S -x 80 -y 25 -e LANG=C.UTF-8 "$ZRV $1 $2"
     for _ in $(seq 100); do
         tm capture-pane -p -t S | tail -1 | grep -q "1Help" && return 0
@@ -54,17 +56,31 @@ pid_of() { tm display -p -t S '#{pane_pid}'; }
 echo "== bytes written to the terminal per key (80 x 25) =="
 start "$WORK/a.bin" "$WORK/b.bin"
 settle
-for keyname in Down Right PgDn C-Right Tab Enter; do
-    : > "$WORK/out"
-    tm pipe-pane -t S -o "cat >> $WORK/out"
+# Each case starts from the top of both files; "cycle" is the keys sent, repeated 10 times.
+measure() {
+    local what=$1; shift
+    tm send-keys -t S C-Home
     settle
-    count=20
-    for _ in $(seq $count); do tm send-keys -t S "$keyname"; sleep 0.05; done
+    : > "$WORK/out"
+    tm pipe-pane -t S "cat >> $WORK/out"
+    settle
+    local sent=0
+    for _ in $(seq 10); do
+        for keyname in "$@"; do tm send-keys -t S "$keyname"; sent=$((sent + 1)); sleep 0.03; done
+    done
     settle
     tm pipe-pane -t S
+    local bytes
     bytes=$(stat -c %s "$WORK/out")
-    echo "$keyname: $((bytes / count)) bytes per key ($bytes for $count keys)"
-done
+    printf '%-40s %6d bytes per key (%d keys)\n' "$what" $((bytes / sent)) "$sent"
+}
+measure "Down/Up, cursor moves inside the page" Down Up
+measure "Right/Left, cursor moves inside a line" Right Left
+measure "Tab, cursor to the other pane" Tab
+measure "Enter, sync toggled" Enter
+measure "PgDn, whole page changes" PgDn
+measure "Ctrl-Right, view shifted by a byte" C-Right
+measure "Down at the last row, view scrolls" Down Down Down Down Down Down Down Down Down Down Down
 
 echo "== processor time while waiting for a key =="
 pid=$(pid_of)

@@ -11,7 +11,7 @@
 namespace {
 
 class Cp437Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr) << "C.UTF-8 locale missing";
     }
@@ -20,7 +20,8 @@ protected:
 TEST_F(Cp437Test, EveryByteHasAPrintableGlyphOfWidthOne) {
     for (int b = 0; b < 256; ++b) {
         const char32_t glyph = Cp437Glyph(static_cast<uint8_t>(b));
-        SCOPED_TRACE(testing::Message() << "byte " << std::hex << b << " glyph U+" << uint32_t(glyph));
+        SCOPED_TRACE(testing::Message()
+                     << "byte " << std::hex << b << " glyph U+" << uint32_t(glyph));
         EXPECT_FALSE(glyph < 0x20 || glyph == 0x7F || (glyph >= 0x80 && glyph <= 0x9F));
         EXPECT_EQ(wcwidth(static_cast<wchar_t>(glyph)), 1);
     }

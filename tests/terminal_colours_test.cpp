@@ -13,7 +13,7 @@ TEST(TerminalColours, ModeFollowsWhatTheTerminalOffers) {
     EXPECT_EQ(ChooseColourMode(true, 16, 256), ColourMode::Eight);  // one pair short
     EXPECT_EQ(ChooseColourMode(true, 8, 64), ColourMode::Eight);    // xterm, screen, linux
     EXPECT_EQ(ChooseColourMode(true, 8, 63), ColourMode::Mono);
-    EXPECT_EQ(ChooseColourMode(false, 0, 0), ColourMode::Mono);     // xterm-mono, vt100
+    EXPECT_EQ(ChooseColourMode(false, 0, 0), ColourMode::Mono);  // xterm-mono, vt100
 }
 
 TEST(TerminalColours, RedAndBlueSwapPlaces) {
@@ -39,8 +39,7 @@ TEST(TerminalColours, FullModeHasOnePairPerAttribute) {
         {0x70, 0, 7},   // black on grey
         {0x07, 7, 0},   // grey on black
         {0x30, 0, 6},   // black on cyan
-        {0xFF, 15, 15},
-        {0x00, 0, 0},
+        {0xFF, 15, 15}, {0x00, 0, 0},
     };
     for (const FullCase& c : cases) {
         const CellLook look = CellLookOf(ColourMode::Full, c.attr);
@@ -71,7 +70,8 @@ TEST(TerminalColours, EightColourModeFoldsBrightColours) {
         pairs_used.insert(look.pair);
     }
     EXPECT_EQ(pairs_used.size(), 64u);  // every colour combination, pair 0 included
-    EXPECT_EQ(CellLookOf(ColourMode::Eight, 0x1E), (CellLook{CellLookOf(ColourMode::Eight, 0x16).pair, true}));
+    EXPECT_EQ(CellLookOf(ColourMode::Eight, 0x1E),
+              (CellLook{CellLookOf(ColourMode::Eight, 0x16).pair, true}));
 }
 
 struct MonoCase {
@@ -99,3 +99,21 @@ TEST(TerminalColours, MonochromeShowsStylesOnly) {
 }
 
 }  // namespace
+
+TEST(PresentedAttr, BlanksTakeTheLeftForegroundOnlyWhereItCannotShow) {
+    struct Case {
+        ColourMode mode;
+        uint8_t ch, attr, left, presented;
+    };
+    const Case cases[] = {
+        {ColourMode::Full, ' ', 0x17, 0x1B, 0x1B},   // separator beside a byte: same background
+        {ColourMode::Full, 0x00, 0x17, 0x1E, 0x1E},  // NUL shows as a blank too
+        {ColourMode::Full, 'A', 0x17, 0x1B, 0x17},   // a character keeps its colour
+        {ColourMode::Full, ' ', 0x17, 0x3B, 0x17},   // another background
+        {ColourMode::Eight, ' ', 0x17, 0x1E, 0x1E},
+        {ColourMode::Mono, ' ', 0x01, 0x07, 0x01},   // underline shows on a blank
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PresentedAttr(c.mode, c.ch, c.attr, c.left), c.presented) << int(c.ch);
+    }
+}

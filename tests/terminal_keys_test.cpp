@@ -35,7 +35,7 @@ std::vector<KeyCode> DecodeAll(const KeyDecodeMap& map, const std::vector<Burst>
     for (const Burst& burst : bursts) {
         size_t next = 0;
         InputStream more;
-        more.poll = [&]() -> std::optional<InputItem> {
+        more.poll = [&](bool) -> std::optional<InputItem> {
             if (next == burst.size()) return std::nullopt;
             return burst[next++];
         };
@@ -80,10 +80,13 @@ TEST(TerminalKeys, DecodesItemsAndDropsUnknownSequences) {
         {"pasted text", {Chars(U"\x1b[200~hi\x1b[201~")}, {kUnknown, 'h', 'i', kUnknown}},
         {"sequence cut short", {Chars(U"\x1b[1;"), Chars(U"A")}, {kUnknown, 'A'}},
         {"sequence broken by Enter", {Chars(U"\x1b[1\r")}, {kUnknown, key::Enter}},
-        {"sequence broken by a key", {Concat({Chars(U"\x1b[2"), {KeyItem(KEY_F(1))}})},
+        {"sequence broken by a key",
+         {Concat({Chars(U"\x1b[2"), {KeyItem(KEY_F(1))}})},
          {kUnknown, key::F1}},
         {"printable ASCII", {Chars(U" aZ~+-")}, {' ', 'a', 'Z', '~', '+', '-'}},
-        {"control bytes", {Chars(U"\x01\x03\x09\x0d\x13\x1a")}, {1, 3, key::Tab, key::Enter, 19, 26}},
+        {"control bytes",
+         {Chars(U"\x01\x03\x09\x0d\x13\x1a")},
+         {1, 3, key::Tab, key::Enter, 19, 26}},
         {"Backspace as DEL and as Ctrl-H", {Chars(U"\x7f\x08")}, {key::Backspace, key::Backspace}},
         {"NUL", {Chars(std::u32string(1, U'\0'))}, {kUnknown}},
         {"CP437 letters and blocks", {Chars(U"é░╔\u00a0")}, {0x82, 0xB0, 0xC9, 0xFF}},
@@ -96,7 +99,8 @@ TEST(TerminalKeys, DecodesItemsAndDropsUnknownSequences) {
            KeyItem(KEY_BACKSPACE), KeyItem(KEY_A1), KeyItem(KEY_C3)}},
          {key::F1, key::F10, key::Up, key::PgDn, key::Ins, key::Del, key::ShiftTab, key::Enter,
           key::Backspace, key::Home, key::PgDn}},
-        {"codes of the entry", {{KeyItem(kCtrlLeftCode), KeyItem(KEY_F(16))}},
+        {"codes of the entry",
+         {{KeyItem(kCtrlLeftCode), KeyItem(KEY_F(16))}},
          {key::CtrlLeft, key::ShiftF4}},
         {"codes the program does not use",
          {{KeyItem(KEY_F(11)), KeyItem(KEY_MOUSE), KeyItem(KEY_MAX + 99)}},
@@ -105,6 +109,30 @@ TEST(TerminalKeys, DecodesItemsAndDropsUnknownSequences) {
     const KeyDecodeMap map = TestMap();
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(DecodeAll(map, c.input), c.keys) << c.what;
+    }
+}
+
+// An Esc is Esc unless more input already waits behind it; once a sequence has begun, its
+// further bytes may be waited for, so that a sequence split in transit is still read whole.
+TEST(TerminalKeys, OnlyTheRestOfASequenceIsWaitedFor) {
+    const std::pair<std::u32string, std::vector<bool>> cases[] = {
+        {U"\x1b", {false}},
+        {U"\x1bx", {false}},
+        {U"\x1b[1;3A", {false, true, true, true, true}},
+        {U"\x1bOx", {false, true}},
+    };
+    for (const auto& [text, expected] : cases) {
+        const Burst burst = Chars(text);
+        size_t next = 1;
+        std::vector<bool> waits;
+        InputStream more;
+        more.poll = [&](bool in_sequence) -> std::optional<InputItem> {
+            waits.push_back(in_sequence);
+            if (next == burst.size()) return std::nullopt;
+            return burst[next++];
+        };
+        DecodeKey(TestMap(), burst[0], more);
+        EXPECT_EQ(waits, expected) << text.size();
     }
 }
 
@@ -124,7 +152,7 @@ TEST(TerminalKeys, ShiftFunctionKeysFollowTheEntryStyle) {
 // ncurses over a pipe instead of a terminal: the bytes a terminal would send go in, and what
 // ncurses and DecodeKey make of them comes out, under the terminfo entry named.
 class CursesKeysTest : public ::testing::TestWithParam<const char*> {
-protected:
+  protected:
     void SetUp() override {
         std::setlocale(LC_CTYPE, "C.UTF-8");
         ASSERT_EQ(pipe(pipe_), 0);
@@ -165,7 +193,7 @@ protected:
         EXPECT_EQ(write(pipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         std::vector<KeyCode> keys;
         InputStream more;
-        more.poll = [this] { return Read(0); };
+        more.poll = [this](bool in_sequence) { return Read(in_sequence ? 25 : 0); };
         while (std::optional<InputItem> first = more.Next()) {
             keys.push_back(DecodeKey(map_, *first, more));
         }
@@ -186,24 +214,60 @@ struct SentKey {
 
 // What xterm and tmux send for the keys the program uses.
 constexpr SentKey kXtermKeys[] = {
-    {"\033OP", key::F1},          {"\033OQ", key::F2},          {"\033OR", key::F3},
-    {"\033OS", key::F4},          {"\033[15~", key::F5},        {"\033[17~", key::F6},
-    {"\033[18~", key::F7},        {"\033[19~", key::F8},        {"\033[20~", key::F9},
-    {"\033[21~", key::F10},       {"\033[1;2S", key::ShiftF4},  {"\033[18;2~", key::ShiftF7},
-    {"\033[21;2~", key::ShiftF10}, {"\033OA", key::Up},         {"\033[A", key::Up},
-    {"\033OB", key::Down},        {"\033[B", key::Down},        {"\033OD", key::Left},
-    {"\033[D", key::Left},        {"\033OC", key::Right},       {"\033[C", key::Right},
-    {"\033[1~", key::Home},       {"\033OH", key::Home},        {"\033[H", key::Home},
-    {"\033[4~", key::End},        {"\033OF", key::End},         {"\033[F", key::End},
-    {"\033[5~", key::PgUp},       {"\033[6~", key::PgDn},       {"\033[2~", key::Ins},
-    {"\033[3~", key::Del},        {"\033[1;5D", key::CtrlLeft}, {"\033[1;5C", key::CtrlRight},
-    {"\033[1;5A", key::CtrlUp},   {"\033[1;5B", key::CtrlDown}, {"\033[1;5H", key::CtrlHome},
-    {"\033[1;5F", key::CtrlEnd},  {"\033[5;5~", key::CtrlPgUp}, {"\033[6;5~", key::CtrlPgDn},
-    {"\033[Z", key::ShiftTab},    {"\033OM", key::Enter},       {"\033Ok", key::Plus},
-    {"\033Om", key::Minus},       {"\r", key::Enter},           {"\t", key::Tab},
-    {"\177", key::Backspace},     {"\b", key::Backspace},       {"\033", key::Esc},
-    {"\033[1;3A", key::Unknown},  {"\033[1;2D", key::Unknown},  {"\033x", key::Unknown},
-    {"\033[15;5~", key::Unknown}, {"a", 'a'},                   {"\xc3\xa9", 0x82},
+    {"\033OP", key::F1},
+    {"\033OQ", key::F2},
+    {"\033OR", key::F3},
+    {"\033OS", key::F4},
+    {"\033[15~", key::F5},
+    {"\033[17~", key::F6},
+    {"\033[18~", key::F7},
+    {"\033[19~", key::F8},
+    {"\033[20~", key::F9},
+    {"\033[21~", key::F10},
+    {"\033[1;2S", key::ShiftF4},
+    {"\033[18;2~", key::ShiftF7},
+    {"\033[21;2~", key::ShiftF10},
+    {"\033OA", key::Up},
+    {"\033[A", key::Up},
+    {"\033OB", key::Down},
+    {"\033[B", key::Down},
+    {"\033OD", key::Left},
+    {"\033[D", key::Left},
+    {"\033OC", key::Right},
+    {"\033[C", key::Right},
+    {"\033[1~", key::Home},
+    {"\033OH", key::Home},
+    {"\033[H", key::Home},
+    {"\033[4~", key::End},
+    {"\033OF", key::End},
+    {"\033[F", key::End},
+    {"\033[5~", key::PgUp},
+    {"\033[6~", key::PgDn},
+    {"\033[2~", key::Ins},
+    {"\033[3~", key::Del},
+    {"\033[1;5D", key::CtrlLeft},
+    {"\033[1;5C", key::CtrlRight},
+    {"\033[1;5A", key::CtrlUp},
+    {"\033[1;5B", key::CtrlDown},
+    {"\033[1;5H", key::CtrlHome},
+    {"\033[1;5F", key::CtrlEnd},
+    {"\033[5;5~", key::CtrlPgUp},
+    {"\033[6;5~", key::CtrlPgDn},
+    {"\033[Z", key::ShiftTab},
+    {"\033OM", key::Enter},
+    {"\033Ok", key::Plus},
+    {"\033Om", key::Minus},
+    {"\r", key::Enter},
+    {"\t", key::Tab},
+    {"\177", key::Backspace},
+    {"\b", key::Backspace},
+    {"\033", key::Esc},
+    {"\033[1;3A", key::Unknown},
+    {"\033[1;2D", key::Unknown},
+    {"\033x", key::Unknown},
+    {"\033[15;5~", key::Unknown},
+    {"a", 'a'},
+    {"\xc3\xa9", 0x82},
 };
 
 TEST_P(CursesKeysTest, XtermSequencesDecode) {
@@ -216,16 +280,35 @@ TEST_P(CursesKeysTest, XtermSequencesDecode) {
 TEST_P(CursesKeysTest, TheEntrysOwnSequencesDecode) {
     const bool linux_style = ShiftFunctionKeyOffset(GetParam()) == 10;
     const std::pair<const char*, KeyCode> named[] = {
-        {"kf1", key::F1},       {"kf2", key::F2},          {"kf3", key::F3},
-        {"kf4", key::F4},       {"kf5", key::F5},          {"kf6", key::F6},
-        {"kf7", key::F7},       {"kf8", key::F8},          {"kf9", key::F9},
-        {"kf10", key::F10},     {"kcuu1", key::Up},        {"kcud1", key::Down},
-        {"kcub1", key::Left},   {"kcuf1", key::Right},     {"khome", key::Home},
-        {"kend", key::End},     {"kpp", key::PgUp},        {"knp", key::PgDn},
-        {"kich1", key::Ins},    {"kdch1", key::Del},       {"kcbt", key::ShiftTab},
-        {"kLFT5", key::CtrlLeft}, {"kRIT5", key::CtrlRight}, {"kUP5", key::CtrlUp},
-        {"kDN5", key::CtrlDown}, {"kHOM5", key::CtrlHome}, {"kEND5", key::CtrlEnd},
-        {"kPRV5", key::CtrlPgUp}, {"kNXT5", key::CtrlPgDn},
+        {"kf1", key::F1},
+        {"kf2", key::F2},
+        {"kf3", key::F3},
+        {"kf4", key::F4},
+        {"kf5", key::F5},
+        {"kf6", key::F6},
+        {"kf7", key::F7},
+        {"kf8", key::F8},
+        {"kf9", key::F9},
+        {"kf10", key::F10},
+        {"kcuu1", key::Up},
+        {"kcud1", key::Down},
+        {"kcub1", key::Left},
+        {"kcuf1", key::Right},
+        {"khome", key::Home},
+        {"kend", key::End},
+        {"kpp", key::PgUp},
+        {"knp", key::PgDn},
+        {"kich1", key::Ins},
+        {"kdch1", key::Del},
+        {"kcbt", key::ShiftTab},
+        {"kLFT5", key::CtrlLeft},
+        {"kRIT5", key::CtrlRight},
+        {"kUP5", key::CtrlUp},
+        {"kDN5", key::CtrlDown},
+        {"kHOM5", key::CtrlHome},
+        {"kEND5", key::CtrlEnd},
+        {"kPRV5", key::CtrlPgUp},
+        {"kNXT5", key::CtrlPgDn},
         {linux_style ? "kf14" : "kf16", key::ShiftF4},
         {linux_style ? "kf17" : "kf19", key::ShiftF7},
         {linux_style ? "kf20" : "kf22", key::ShiftF10},

@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 // 00h shows as a blank; 01h-1Fh and 7Fh as the PC's pictures for them, never as controls.
 constexpr std::array<char32_t, 32> kLowGlyphs = {
     U'\u0020', U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -41,6 +42,7 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 }  // namespace
 

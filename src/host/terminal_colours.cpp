@@ -74,3 +74,10 @@ CellLook CellLookOf(ColourMode mode, uint8_t attr) {
     }
     return look;
 }
+
+uint8_t PresentedAttr(ColourMode mode, uint8_t ch, uint8_t attr, uint8_t left_presented) {
+    const bool blank = ch == 0x00 || ch == 0x20;
+    if (mode == ColourMode::Mono || !blank) return attr;
+    if ((left_presented & 0xF0) != (attr & 0xF0)) return attr;
+    return left_presented;
+}

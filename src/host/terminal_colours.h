@@ -42,3 +42,9 @@ int LastPairOf(ColourMode mode);
 PairColours PairColoursOf(ColourMode mode, int pair);
 
 CellLook CellLookOf(ColourMode mode, uint8_t attr);
+
+// The attribute a cell is presented with. A blank shows only its background, so in the colour
+// modes it takes the foreground of the cell presented to its left when the backgrounds agree:
+// the terminal then needs no colour change around the blanks between hex pairs. Monochrome
+// blanks keep their own attribute, since underline and reverse show on a blank.
+uint8_t PresentedAttr(ColourMode mode, uint8_t ch, uint8_t attr, uint8_t left_presented);

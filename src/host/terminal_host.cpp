@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -36,7 +38,8 @@ constexpr int64_t kPollPresentIntervalMs = 100;
 
 constexpr const char* kNotATerminal = "zrv: standard input and output must be a terminal";
 constexpr const char* kTooSmall = "zrv: the terminal must be at least 80 columns by 20 rows";
-constexpr const char* kUnknownTerminal = "zrv: the terminal type (TERM) is not known";
+constexpr const char* kUnknownTerminal =
+    "zrv: the terminal type (TERM) is unknown or cannot move the cursor";
 
 // Mouse reporting off (the program may turn it on) and the terminal's own cursor shape.
 constexpr std::string_view kLeaveModes = "\033[?1002l\033[?1006l\033[0 q";
@@ -49,9 +52,11 @@ struct TerminalHostRecord {
     KeyDecodeMap keys;
     int rows = 25;
 
-    TextScreen shown;           // what the terminal shows, as of the last present
-    bool repaint_all = true;    // shown is not to be trusted (start, size change)
-    bool shape_known = false;   // the terminal's cursor shape is shown.cursor_shape
+    TextScreen shown;          // what the terminal shows, as of the last present
+    // The attribute each cell was handed to ncurses with (see PresentedAttr).
+    std::array<uint8_t, kMaxScreenRows * kScreenCols> presented_attr{};
+    bool repaint_all = true;   // shown is not to be trusted (start, size change)
+    bool shape_known = false;  // the terminal's cursor shape is shown.cursor_shape
     int64_t last_present_ms = 0;
 
     InputStream input;          // items read ahead of the key being decoded
@@ -80,11 +85,14 @@ bool InputHungUp() {
     return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-// Reads one item: waits for it when `wait`, else gives one only if it is already there. A size
-// change is noted for the next present and reading goes on.
-std::optional<InputItem> ReadItem(TerminalHostRecord& record, bool wait) {
+constexpr int kWaitForever = -1;
+
+// Reads one item, waiting for it up to `timeout_ms` (kWaitForever, or 0: only one already
+// there). A size change is noted for the next present and reading goes on.
+std::optional<InputItem> ReadItem(TerminalHostRecord& record, int timeout_ms) {
+    const bool wait = timeout_ms == kWaitForever;
     for (;;) {
-        wtimeout(stdscr, wait ? -1 : 0);
+        wtimeout(stdscr, timeout_ms);
         wint_t value = 0;
         errno = 0;
         const int kind = wget_wch(stdscr, &value);
@@ -95,15 +103,14 @@ std::optional<InputItem> ReadItem(TerminalHostRecord& record, bool wait) {
         }
         if (kind == KEY_CODE_YES) return KeyItem(static_cast<int>(value));
         if (kind == OK) return CharItem(static_cast<char32_t>(value));
-        if (!wait) return std::nullopt;
         if (InputHungUp()) EndOnHangUp();
-        if (errno != EINTR) return std::nullopt;
+        if (!wait || errno != EINTR) return std::nullopt;
     }
 }
 
-std::optional<InputItem> NextItem(TerminalHostRecord& record, bool wait) {
+std::optional<InputItem> NextItem(TerminalHostRecord& record, int timeout_ms) {
     if (!record.input.put_back.empty()) return record.input.Next();
-    return ReadItem(record, wait);
+    return ReadItem(record, timeout_ms);
 }
 
 attr_t CursesAttributes(const CellLook& look) {
@@ -151,7 +158,13 @@ void Present(ProgramState& state) {
         for (int col = 0; col < kScreenCols; ++col) {
             const size_t i = static_cast<size_t>(row) * kScreenCols + col;
             if (record.repaint_all || screen.cells[i] != record.shown.cells[i]) {
-                DrawCell(record.colour_mode, col, row, screen.cells[i]);
+                Cell cell = screen.cells[i];
+                if (col > 0) {
+                    cell.attr = PresentedAttr(record.colour_mode, cell.ch, cell.attr,
+                                              record.presented_attr[i - 1]);
+                }
+                record.presented_attr[i] = cell.attr;
+                DrawCell(record.colour_mode, col, row, cell);
             }
         }
     }
@@ -223,6 +236,11 @@ void TerminalErrorLine(ProgramState&, std::string_view line) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+bool CanPlaceCursor() {
+    const char* move = tigetstr("cup");
+    return move != nullptr && move != reinterpret_cast<char*>(-1);
+}
+
 bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         *why = kNotATerminal;
@@ -231,34 +249,36 @@ bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why
     UseUtf8CharacterType();
     int rows = 0;
     int cols = 0;
-    if (!TerminalSize(&rows, &cols)) {
-        rows = 0;  // unknown: ncurses finds it from the environment or the terminal's entry
-    } else if (cols < kMinColumns || rows < kMinRows) {
+    // When the terminal does not tell its size, ncurses finds it (environment, terminfo entry).
+    const bool size_known = TerminalSize(&rows, &cols);
+    if (size_known && (cols < kMinColumns || rows < kMinRows)) {
         *why = kTooSmall;
         return false;
     }
     termios saved_modes{};
     tcgetattr(STDIN_FILENO, &saved_modes);
 
-    auto* record = new TerminalHostRecord;
+    auto record = std::make_unique<TerminalHostRecord>();
     record->screen = newterm(nullptr, stdout, stdin);
     if (record->screen == nullptr) {
-        delete record;
         *why = kUnknownTerminal;
         return false;
     }
     set_term(record->screen);
-    if (rows == 0) {
-        if (COLS < kMinColumns || LINES < kMinRows) {
-            endwin();
-            delscreen(record->screen);
-            delete record;
-            tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
-            *why = kTooSmall;
-            return false;
-        }
-        rows = LINES;
+    const char* refusal = nullptr;
+    if (!CanPlaceCursor()) {
+        refusal = kUnknownTerminal;
+    } else if (!size_known && (COLS < kMinColumns || LINES < kMinRows)) {
+        refusal = kTooSmall;
     }
+    if (refusal != nullptr) {
+        endwin();
+        delscreen(record->screen);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+        *why = refusal;
+        return false;
+    }
+    if (!size_known) rows = LINES;
     TerminalRestoreArm(saved_modes, LeaveScreenBytes(rows), kLeaveModes);
 
     raw();
@@ -269,11 +289,14 @@ bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why
     SetUpColours(*record);
     record->keys = SetUpTerminalKeys(termname());
     record->rows = std::min(rows, kMaxScreenRows);
-    record->input.poll = [record] { return ReadItem(*record, false); };
+    TerminalHostRecord* reader = record.get();
+    record->input.poll = [reader](bool in_sequence) {
+        return ReadItem(*reader, in_sequence ? kEscDelayMs : 0);
+    };
 
-    state.host_data = record;
     facts->rows = record->rows;
     facts->monochrome = record->colour_mode == ColourMode::Mono;
+    state.host_data = record.release();  // owned by the state until end_program
     return true;
 }
 
@@ -286,7 +309,7 @@ KeyCode TerminalWaitKey(ProgramState& state) {
             record.ready.pop_front();
             return key;
         }
-        if (std::optional<InputItem> item = NextItem(record, true)) {
+        if (std::optional<InputItem> item = NextItem(record, kWaitForever)) {
             return DecodeKey(record.keys, *item, record.input);
         }
     }
@@ -298,7 +321,7 @@ bool TerminalKeyAvailable(ProgramState& state) {
     if (record.repaint_all || MonotonicMs() - record.last_present_ms >= kPollPresentIntervalMs) {
         Present(state);
     }
-    std::optional<InputItem> item = NextItem(record, false);
+    std::optional<InputItem> item = NextItem(record, 0);
     if (!item) return false;
     record.ready.push_back(DecodeKey(record.keys, *item, record.input));
     return true;
@@ -316,12 +339,12 @@ int64_t TerminalClock(ProgramState&) {
 void TerminalEndProgram(ProgramState& state, int code) {
     BlockTerminatingSignals();
     if (state.host_data != nullptr) {
-        auto* record = static_cast<TerminalHostRecord*>(state.host_data);
+        std::unique_ptr<TerminalHostRecord> record(
+            static_cast<TerminalHostRecord*>(state.host_data));
+        state.host_data = nullptr;
         curs_set(1);
         endwin();
         delscreen(record->screen);
-        delete record;
-        state.host_data = nullptr;
         TerminalRestoreAfterEndwin();
     }
     std::exit(code);

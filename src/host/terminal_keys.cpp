@@ -69,48 +69,20 @@ constexpr std::array<NamedKey, 8> kExtendedKeys = {{
 // Ctrl-arrows and no Shift-F keys; xterm-256color inside tmux receives Home and End as CSI 1~
 // and CSI 4~) and entries that describe an older terminal than the one in use.
 constexpr std::array<NamedKey, 43> kXtermSequences = {{
-    {"\033[1;5D", key::CtrlLeft},
-    {"\033[1;5C", key::CtrlRight},
-    {"\033[1;5A", key::CtrlUp},
-    {"\033[1;5B", key::CtrlDown},
-    {"\033[1;5H", key::CtrlHome},
-    {"\033[1;5F", key::CtrlEnd},
-    {"\033[5;5~", key::CtrlPgUp},
-    {"\033[6;5~", key::CtrlPgDn},
-    {"\033[1;2S", key::ShiftF4},
-    {"\033[18;2~", key::ShiftF7},
-    {"\033[21;2~", key::ShiftF10},
-    {"\033[1~", key::Home},
-    {"\033[4~", key::End},
-    {"\033OH", key::Home},
-    {"\033OF", key::End},
-    {"\033[H", key::Home},
-    {"\033[F", key::End},
-    {"\033OM", key::Enter},
-    {"\033Ok", key::Plus},
-    {"\033Om", key::Minus},
-    {"\033OA", key::Up},
-    {"\033OB", key::Down},
-    {"\033OC", key::Right},
-    {"\033OD", key::Left},
-    {"\033[A", key::Up},
-    {"\033[B", key::Down},
-    {"\033[C", key::Right},
-    {"\033[D", key::Left},
-    {"\033[2~", key::Ins},
-    {"\033[3~", key::Del},
-    {"\033[5~", key::PgUp},
-    {"\033[6~", key::PgDn},
-    {"\033[Z", key::ShiftTab},
-    {"\033OP", key::F1},
-    {"\033OQ", key::F2},
-    {"\033OR", key::F3},
-    {"\033OS", key::F4},
-    {"\033[15~", key::F5},
-    {"\033[17~", key::F6},
-    {"\033[18~", key::F7},
-    {"\033[19~", key::F8},
-    {"\033[20~", key::F9},
+    {"\033[1;5D", key::CtrlLeft}, {"\033[1;5C", key::CtrlRight}, {"\033[1;5A", key::CtrlUp},
+    {"\033[1;5B", key::CtrlDown}, {"\033[1;5H", key::CtrlHome},  {"\033[1;5F", key::CtrlEnd},
+    {"\033[5;5~", key::CtrlPgUp}, {"\033[6;5~", key::CtrlPgDn},  {"\033[1;2S", key::ShiftF4},
+    {"\033[18;2~", key::ShiftF7}, {"\033[21;2~", key::ShiftF10}, {"\033[1~", key::Home},
+    {"\033[4~", key::End},        {"\033OH", key::Home},         {"\033OF", key::End},
+    {"\033[H", key::Home},        {"\033[F", key::End},          {"\033OM", key::Enter},
+    {"\033Ok", key::Plus},        {"\033Om", key::Minus},        {"\033OA", key::Up},
+    {"\033OB", key::Down},        {"\033OC", key::Right},        {"\033OD", key::Left},
+    {"\033[A", key::Up},          {"\033[B", key::Down},         {"\033[C", key::Right},
+    {"\033[D", key::Left},        {"\033[2~", key::Ins},         {"\033[3~", key::Del},
+    {"\033[5~", key::PgUp},       {"\033[6~", key::PgDn},        {"\033[Z", key::ShiftTab},
+    {"\033OP", key::F1},          {"\033OQ", key::F2},           {"\033OR", key::F3},
+    {"\033OS", key::F4},          {"\033[15~", key::F5},         {"\033[17~", key::F6},
+    {"\033[18~", key::F7},        {"\033[19~", key::F8},         {"\033[20~", key::F9},
     {"\033[21~", key::F10},
 }};
 
@@ -121,7 +93,7 @@ bool IsFinalByte(char32_t c) { return c >= 0x40 && c <= 0x7E; }
 // intermediate bytes, then a final byte. An item that cannot belong to it is put
 // back; a sequence cut short simply ends.
 void SkipControlSequence(InputStream& more) {
-    while (std::optional<InputItem> item = more.Next()) {
+    while (std::optional<InputItem> item = more.Next(true)) {
         if (item->is_key_code) {
             more.PutBack(*item);
             return;
@@ -138,7 +110,7 @@ void SkipControlSequence(InputStream& more) {
 void SkipEscapeSequence(InputItem next, InputStream& more) {
     // Esc Esc ...: Alt with a key that itself sends a sequence.
     while (!next.is_key_code && next.value == kEscChar) {
-        std::optional<InputItem> after = more.Next();
+        std::optional<InputItem> after = more.Next(true);
         if (!after) return;
         next = *after;
     }
@@ -169,14 +141,14 @@ void AddBinding(KeyDecodeMap& map, int code, KeyCode key) {
 
 }  // namespace
 
-std::optional<InputItem> InputStream::Next() {
+std::optional<InputItem> InputStream::Next(bool in_sequence) {
     if (!put_back.empty()) {
         const InputItem item = put_back.front();
         put_back.pop_front();
         return item;
     }
     if (!poll) return std::nullopt;
-    return poll();
+    return poll(in_sequence);
 }
 
 KeyCode KeyCodeOfCursesKey(const KeyDecodeMap& map, int curses_code) {

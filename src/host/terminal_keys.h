@@ -42,13 +42,15 @@ struct KeyDecodeMap {
     std::vector<KeyBinding> bindings;
 };
 
-// The items that follow the one being decoded. Items put back come first; then `poll`, which
-// gives an item only when one is already waiting and never waits (empty: nothing more).
+// The items that follow the one being decoded. Items put back come first; then `poll`. Asked
+// for the item right after an Esc, `poll` gives one only when it is already waiting; asked for a
+// later item of a sequence (in_sequence), it may wait as long as the bytes of one sequence can
+// be apart (the Esc delay). Empty: nothing more.
 struct InputStream {
     std::deque<InputItem> put_back;
-    std::function<std::optional<InputItem>()> poll;
+    std::function<std::optional<InputItem>(bool in_sequence)> poll;
 
-    std::optional<InputItem> Next();
+    std::optional<InputItem> Next(bool in_sequence = false);
     void PutBack(InputItem item) { put_back.push_front(item); }
 };
 

@@ -22,7 +22,7 @@ struct FixedBytes {
     size_t size;
 };
 
-// The one mutable process-wide record of the program: a signal handler has nothing else.
+// Process-wide because a signal handler can reach nothing else; armed while the terminal is ours.
 struct RestoreRecord {
     volatile sig_atomic_t armed;
     termios saved_modes;
@@ -99,10 +99,10 @@ sigset_t TerminatingSignalSet() {
 }
 
 void InstallHandler(int signo, void (*handler)(int), int flags) {
-    struct sigaction previous{};
+    struct sigaction previous {};
     sigaction(signo, nullptr, &previous);
     if (previous.sa_handler == SIG_IGN) return;  // e.g. SIGHUP under nohup: left ignored
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = handler;
     action.sa_mask = TerminatingSignalSet();
     action.sa_flags = flags;

@@ -97,7 +97,7 @@ TmuxSession::TmuxSession(int cols, int rows, const std::string& shell_command) {
     char name[] = "/tmp/zrv-tmux-XXXXXX";
     if (mkdtemp(name) == nullptr) return;
     directory_ = name;
-    socket_ = "zrv-e2e-" + directory_.substr(directory_.rfind('-') + 1);
+    socket_ = directory_ + "/socket";
     config_ = directory_ + "/tmux.conf";
     {
         std::ofstream config(config_);
@@ -117,18 +117,19 @@ TmuxSession::TmuxSession(int cols, int rows, const std::string& shell_command) {
 TmuxSession::~TmuxSession() {
     if (directory_.empty()) return;
     Run({"kill-server"});
+    std::remove(socket_.c_str());  // the server leaves its socket behind
     std::remove(config_.c_str());
     rmdir(directory_.c_str());
 }
 
 std::string TmuxSession::Run(const std::vector<std::string>& args, int* status) {
-    std::vector<std::string> words = {"tmux", "-L", socket_, "-f", config_};
+    std::vector<std::string> words = {"tmux", "-S", socket_, "-f", config_};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     int out[2];
-    if (pipe(out) != 0) return {};
+    if (pipe2(out, O_CLOEXEC) != 0) return {};  // the server must not keep the write end
     const pid_t child = fork();
     if (child == 0) {
         unsetenv("TMUX");  // a test run inside tmux still gets a server of its own
@@ -162,7 +163,10 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::SendText(const std::string& text) { Run({"send-keys", "-t", "zrv", "-l", text}); }
 
-std::string TmuxSession::Capture() { return Run({"capture-pane", "-p", "-e", "-N", "-t", "zrv"}); }
+std::string TmuxSession::Capture(bool with_history) {
+    if (with_history) return Run({"capture-pane", "-p", "-e", "-N", "-S", "-", "-t", "zrv"});
+    return Run({"capture-pane", "-p", "-e", "-N", "-t", "zrv"});
+}
 
 std::string TmuxSession::Display(const std::string& format) {
     std::string text = Run({"display", "-p", "-t", "zrv", format});
@@ -171,6 +175,14 @@ std::string TmuxSession::Display(const std::string& format) {
 }
 
 int TmuxSession::PanePid() { return std::atoi(Display("#{pane_pid}").c_str()); }
+
+int TmuxSession::PaneChildPid() {
+    const std::string pid = std::to_string(PanePid());
+    std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+    int child = 0;
+    children >> child;
+    return child;
+}
 
 std::optional<int> TmuxSession::DeadStatus() {
     const std::string dead = Display("#{pane_dead} #{pane_dead_status}");

@@ -1,9 +1,10 @@
 // A private tmux server running one command in one pane, for end-to-end tests.
 //
-// The server has its own socket (-L) and a generated configuration (tmux-256color, no status
-// line, panes kept after their command exits, escape-time 10 ms), so it never meets the user's
-// tmux. The destructor kills the server and removes the configuration. Every read of the
-// screen is a snapshot; the program redraws on its own time, so tests poll with WaitUntil.
+// The server has its own socket (-S, in a private folder) and a generated configuration
+// (tmux-256color, no status line, panes kept after their command exits, escape-time 10 ms), so it
+// never meets the user's tmux. The destructor kills the server and removes its socket and
+// configuration. Every read of the screen is a snapshot; the program redraws on its own time, so
+// tests poll with WaitUntil.
 #pragma once
 
 #include <chrono>
@@ -31,7 +32,7 @@ std::string CapturedText(const CapturedRow& row);
 std::string ShellQuote(const std::string& word);
 
 class TmuxSession {
-public:
+  public:
     // Starts `shell_command` (run by /bin/sh) in a pane of cols x rows with LANG=C.UTF-8.
     TmuxSession(int cols, int rows, const std::string& shell_command);
     ~TmuxSession();
@@ -44,8 +45,8 @@ public:
     void SendKeys(const std::vector<std::string>& keys);
     void SendText(const std::string& text);
 
-    // capture-pane -p -e -N.
-    std::string Capture();
+    // capture-pane -p -e -N: the visible rows, or with the lines scrolled off above them too.
+    std::string Capture(bool with_history = false);
     std::vector<CapturedRow> CaptureRows() { return ParseCapture(Capture()); }
     // display -p with a format, without the trailing newline.
     std::string Display(const std::string& format);
@@ -53,6 +54,8 @@ public:
     bool AlternateScreenOn() { return Display("#{alternate_on}") == "1"; }
     bool CursorVisible() { return Display("#{cursor_flag}") == "1"; }
     int PanePid();
+    // The first child of the pane's command (the program a pane's shell is running); 0 if none.
+    int PaneChildPid();
     // The exit status once the pane's command has ended.
     std::optional<int> DeadStatus();
 
@@ -60,7 +63,7 @@ public:
     static bool WaitUntil(const std::function<bool()>& condition,
                           std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-private:
+  private:
     std::string Run(const std::vector<std::string>& args, int* status = nullptr);
 
     std::string directory_;

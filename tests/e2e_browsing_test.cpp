@@ -1,0 +1,81 @@
+// Browsing on a real terminal: zrv inside tmux pages through two files, and the marked cells
+// come back with their characters and colours.
+#include <gtest/gtest.h>
+
+#include "support/fixture_files.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+// ANSI numbers of the PC colours the scheme uses.
+constexpr int kBlue = 4, kCyan = 6, kBlack = 0, kBrightCyan = 14, kBrightYellow = 11;
+
+std::string Zrv(const std::string& a, const std::string& b) {
+    return ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b);
+}
+
+// The characters of cells first..last of a captured row.
+std::string Cells(const CapturedRow& row, int first, int last) {
+    std::string text;
+    for (int col = first; col <= last && col < static_cast<int>(row.size()); ++col) {
+        text += row[col].ch;
+    }
+    return text;
+}
+
+bool RowStartsWith(TmuxSession& tmux, int row, const std::string& text) {
+    const auto rows = tmux.CaptureRows();
+    return static_cast<int>(rows.size()) > row && CapturedText(rows[row]).rfind(text, 0) == 0;
+}
+
+TEST(EndToEnd, PagingShowsTheBytesAndMarksTheDifferencesInTheirColours) {
+    ScratchFolder dir;
+    std::vector<uint8_t> first = CountingBytes(4000, 0x20);
+    std::vector<uint8_t> second = first;
+    second[176 + 16 + 5] = '#';  // second page, second line, sixth byte
+    second[3999] = '!';          // the last byte
+    const std::string a = dir.Write("a.bin", first), b = dir.Write("b.bin", second);
+    TmuxSession tmux(80, 25, Zrv(a, b));
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 24, "1Help"); }));
+
+    tmux.SendKeys({"NPage"});  // PgDn
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 1, "\u25B2 000000B0:"); }));
+    const auto rows = tmux.CaptureRows();
+    // Line 2 of both panes: offset C0h; byte 5 differs.
+    EXPECT_EQ(Cells(rows[2], 2, 10), "000000C0:");
+    // The upper byte at C5h is E5h, the lower one "#" (23h).
+    EXPECT_EQ(Cells(rows[2], 28, 29), "E5");
+    EXPECT_EQ(Cells(rows[14], 28, 29), "23");
+    for (int pane_row : {2, 14}) {
+        for (int i = 0; i < 16; ++i) {
+            const CapturedCell& hex = rows[pane_row][13 + 3 * i];
+            const CapturedCell& ch = rows[pane_row][63 + i];
+            const int fg = i == 5 ? kBrightYellow : kBrightCyan;
+            EXPECT_EQ(hex.fg, fg) << pane_row << "," << i;
+            EXPECT_EQ(hex.bg, kBlue);
+            EXPECT_EQ(ch.fg, fg) << pane_row << "," << i;
+        }
+    }
+    EXPECT_EQ(rows[14][63 + 5].ch, "#");
+    EXPECT_EQ(rows[2][63 + 5].ch, "\u03C3");  // E5h in CP437 is σ
+    // The cursor (top-left of the upper pane) is black on cyan.
+    EXPECT_EQ(rows[1][63].fg, kBlack);
+    EXPECT_EQ(rows[1][63].bg, kCyan);
+
+    tmux.SendKeys({"C-End"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 11, "\u25BC 00000F90:"); }));
+    const auto end = tmux.CaptureRows();
+    EXPECT_EQ(end[23][63 + 15].ch, "!");
+    EXPECT_EQ(Cells(end[0], 58, 65), "00000F9F");
+    // The cursor sits on the differing last byte: bright yellow on cyan.
+    EXPECT_EQ(end[11][63 + 15].fg, kBrightYellow);
+    EXPECT_EQ(end[11][63 + 15].bg, kCyan);
+
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return tmux.DeadStatus().has_value(); }));
+    EXPECT_EQ(tmux.DeadStatus(), 0);
+    EXPECT_FALSE(tmux.AlternateScreenOn());
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The real program on a terminal (tmux): the screen it shows, and the terminal it gives back.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "support/fixture_files.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+constexpr const char* kKeyBar =
+    "1Help   2Report 3HexCvt 4Edit   5Goto   6       7Search 8       9NewFil 10Quit  ";
+constexpr const char* kShellText = "shell screen before zrv";
+
+// ANSI colour numbers of the attributes on the key bar.
+constexpr int kAnsiBlack = 0;
+constexpr int kAnsiCyan = 6;
+constexpr int kAnsiWhite = 7;
+
+class TerminalEndToEnd : public ::testing::Test {
+  protected:
+    // The shell prints a line and notes the terminal modes, runs zrv over two small files, then
+    // reports in one line zrv's exit status and whether the modes are as they were, and stays.
+    std::string Command() const {
+        const std::string first = folder_.Write("first.bin", "hello world\n");
+        const std::string second = folder_.Write("second.bin", "hello there\n");
+        return std::string("printf '%s\\n' ") + ShellQuote(kShellText) + "; modes=$(stty -g); " +
+               ShellQuote(ZRV_BINARY) + " " + ShellQuote(first) + " " + ShellQuote(second) +
+               "; status=$?; [ \"$(stty -g)\" = \"$modes\" ] && m=kept || m=changed;"
+               " echo \"zrv exit $status, modes $m\"; exec sleep 600";
+    }
+
+    static bool KeyBarShown(TmuxSession& tmux, int rows) {
+        const std::vector<CapturedRow> screen = tmux.CaptureRows();
+        return static_cast<int>(screen.size()) == rows && CapturedText(screen.back()) == kKeyBar;
+    }
+
+    static bool Shows(TmuxSession& tmux, const std::string& text) {
+        return tmux.Capture().find(text) != std::string::npos;
+    }
+
+    // What a program that gave the terminal back leaves: the normal screen with the shell's
+    // text, the terminal modes as before, the cursor shown, cursor and keypad keys in their
+    // normal modes, no mouse reporting.
+    static void ExpectTerminalGivenBack(TmuxSession& tmux) {
+        EXPECT_FALSE(tmux.AlternateScreenOn());
+        EXPECT_TRUE(tmux.CursorVisible());
+        EXPECT_EQ(tmux.Display("#{keypad_cursor_flag} #{keypad_flag} #{mouse_sgr_flag}"), "0 0 0");
+        EXPECT_TRUE(Shows(tmux, kShellText));
+        EXPECT_TRUE(Shows(tmux, ", modes kept"));
+        EXPECT_FALSE(Shows(tmux, "10Quit"));
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(TerminalEndToEnd, ShowsTheKeyBarInColourAndQuitsWithF10) {
+    TmuxSession tmux(80, 25, Command());
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux, 25); })) << tmux.Capture();
+    EXPECT_TRUE(tmux.AlternateScreenOn());
+
+    const CapturedRow bar = tmux.CaptureRows().back();
+    ASSERT_EQ(bar.size(), 80u);
+    for (int col = 0; col < 80; ++col) {
+        // Attribute 07h on each key's number and the blank before it, 30h on the labels.
+        const bool digit = (col % 8 == 0 || col % 8 == 7 || col == 73) && col != 79;
+        SCOPED_TRACE(testing::Message() << "column " << col);
+        EXPECT_EQ(bar[col].fg, digit ? kAnsiWhite : kAnsiBlack);
+        EXPECT_EQ(bar[col].bg, digit ? kAnsiBlack : kAnsiCyan);
+    }
+
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); })) << tmux.Capture();
+    EXPECT_TRUE(Shows(tmux, "zrv exit 0,"));
+    ExpectTerminalGivenBack(tmux);
+}
+
+TEST_F(TerminalEndToEnd, SigtermGivesTheTerminalBack) {
+    TmuxSession tmux(80, 25, Command());
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux, 25); })) << tmux.Capture();
+
+    const int zrv = tmux.PaneChildPid();
+    ASSERT_GT(zrv, 0);
+    ASSERT_EQ(kill(zrv, SIGTERM), 0);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); })) << tmux.Capture();
+    EXPECT_TRUE(Shows(tmux, "zrv exit 143,"));
+    ExpectTerminalGivenBack(tmux);
+}
+
+TEST_F(TerminalEndToEnd, RefusesATerminalNarrowerThan80ColumnsBeforeTakingItOver) {
+    TmuxSession tmux(79, 25, Command());
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); })) << tmux.Capture();
+    EXPECT_TRUE(Shows(tmux, "zrv: the terminal must be at least 80 columns by 20 rows\n"));
+    EXPECT_TRUE(Shows(tmux, "zrv exit 1, modes kept"));
+    EXPECT_TRUE(Shows(tmux, kShellText));
+}
+
+}  // namespace
