@@ -22,6 +22,36 @@ bool MoveViewChanged(ProgramState& state, PaneId p, int64_t delta) {
     return Pane(state, p).TopOffset != before;
 }
 
+// Moves the cursor one byte back over the page and places it; false on the top-left cell.
+bool CursorBackInPage(ProgramState& state, PaneId p) {
+    PaneState& pane = Pane(state, p);
+    if (pane.CursorCol > 0) {
+        --pane.CursorCol;
+    } else if (pane.CursorRow > state.geo.FirstRow[p]) {
+        --pane.CursorRow;
+        pane.CursorCol = 15;
+    } else {
+        return false;
+    }
+    PlaceCursor(state, p);
+    return true;
+}
+
+// Moves the cursor one byte forward over the page and places it; false on the bottom-right cell.
+bool CursorForwardInPage(ProgramState& state, PaneId p) {
+    PaneState& pane = Pane(state, p);
+    if (pane.CursorCol < 15) {
+        ++pane.CursorCol;
+    } else if (pane.CursorRow < state.geo.LastRow[p]) {
+        ++pane.CursorRow;
+        pane.CursorCol = 0;
+    } else {
+        return false;
+    }
+    PlaceCursor(state, p);
+    return true;
+}
+
 }  // namespace
 
 void LineUp(ProgramState& state, PaneId p) {
@@ -45,31 +75,11 @@ void LineDown(ProgramState& state, PaneId p) {
 }
 
 void ByteBack(ProgramState& state, PaneId p) {
-    PaneState& pane = Pane(state, p);
-    if (pane.CursorCol > 0) {
-        --pane.CursorCol;
-        PlaceCursor(state, p);
-    } else if (pane.CursorRow > state.geo.FirstRow[p]) {
-        --pane.CursorRow;
-        pane.CursorCol = 15;
-        PlaceCursor(state, p);
-    } else {
-        MoveView(state, p, -1);
-    }
+    if (!CursorBackInPage(state, p)) MoveView(state, p, -1);
 }
 
 void ByteForward(ProgramState& state, PaneId p) {
-    PaneState& pane = Pane(state, p);
-    if (pane.CursorCol < 15) {
-        ++pane.CursorCol;
-        PlaceCursor(state, p);
-    } else if (pane.CursorRow < state.geo.LastRow[p]) {
-        ++pane.CursorRow;
-        pane.CursorCol = 0;
-        PlaceCursor(state, p);
-    } else {
-        MoveView(state, p, 1);
-    }
+    if (!CursorForwardInPage(state, p)) MoveView(state, p, 1);
 }
 
 void ViewUpLine(ProgramState& state, PaneId p) {
@@ -87,29 +97,11 @@ void ViewDownLine(ProgramState& state, PaneId p) {
 }
 
 void ViewBackByte(ProgramState& state, PaneId p) {
-    if (!MoveViewChanged(state, p, -1)) return;
-    PaneState& pane = Pane(state, p);
-    if (pane.CursorCol < 15) {
-        ++pane.CursorCol;
-        PlaceCursor(state, p);
-    } else if (pane.CursorRow < state.geo.LastRow[p]) {
-        ++pane.CursorRow;
-        pane.CursorCol = 0;
-        PlaceCursor(state, p);
-    }
+    if (MoveViewChanged(state, p, -1)) CursorForwardInPage(state, p);
 }
 
 void ViewForwardByte(ProgramState& state, PaneId p) {
-    if (!MoveViewChanged(state, p, 1)) return;
-    PaneState& pane = Pane(state, p);
-    if (pane.CursorCol > 0) {
-        --pane.CursorCol;
-        PlaceCursor(state, p);
-    } else if (pane.CursorRow > state.geo.FirstRow[p]) {
-        --pane.CursorRow;
-        pane.CursorCol = 15;
-        PlaceCursor(state, p);
-    }
+    if (MoveViewChanged(state, p, 1)) CursorBackInPage(state, p);
 }
 
 void PageUp(ProgramState& state, PaneId p) { MoveView(state, p, -state.geo.PageBytes); }
