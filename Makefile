@@ -19,7 +19,7 @@ test: configure
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: configure
-	cmake --build $(BUILD) --target zrv zrv_bench -j $(JOBS)
+	cmake --build $(BUILD) --target zrv zrv_bench zrv_headless -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
