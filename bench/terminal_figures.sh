@@ -82,6 +82,32 @@ measure "PgDn, whole page changes" PgDn
 measure "Ctrl-Right, view shifted by a byte" C-Right
 measure "Down at the last row, view scrolls" Down Down Down Down Down Down Down Down Down Down Down
 
+echo "== processor time per key, presenting on the terminal included =="
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$(pid_of)/stat"; }
+per_key() {  # keys sent in bursts of 50, 20 bursts
+    local what=$1; shift
+    tm send-keys -t S C-Home
+    settle
+    local t0 sent=0
+    t0=$(cpu_ticks)
+    for _ in $(seq 20); do
+        local burst=()
+        for _ in $(seq 25); do burst+=("$@"); done
+        tm send-keys -t S "${burst[@]}"
+        sent=$((sent + ${#burst[@]}))
+        sleep 0.1
+    done
+    settle
+    local ticks=$(( $(cpu_ticks) - t0 ))
+    local hz
+    hz=$(getconf CLK_TCK)
+    awk -v t="$ticks" -v n="$sent" -v hz="$hz" -v w="$what" \
+        'BEGIN { printf "%-40s %.3f ms per key (%d keys, %d ticks)\n", w, 1000 * t / hz / n, n, t }'
+}
+per_key "Down/Up" Down Up
+per_key "PgDn/PgUp" NPage PPage
+per_key "Ctrl-End/Ctrl-Home (both windows re-read)" C-End C-Home
+
 echo "== processor time while waiting for a key =="
 pid=$(pid_of)
 t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
