@@ -10,8 +10,11 @@ namespace {
 // ANSI numbers of the PC colours the scheme uses.
 constexpr int kBlue = 4, kCyan = 6, kBlack = 0, kBrightCyan = 14, kBrightYellow = 11;
 
+// The shell runs zrv, then reports its exit status and stays (tmux gives a dead pane's status
+// only now and then, so the shell reports it).
 std::string Zrv(const std::string& a, const std::string& b) {
-    return ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b);
+    return ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
+           "; echo \"zrv exit $?\"; exec sleep 600";
 }
 
 // The characters of cells first..last of a captured row.
@@ -73,8 +76,10 @@ TEST(EndToEnd, PagingShowsTheBytesAndMarksTheDifferencesInTheirColours) {
     EXPECT_EQ(end[11][63 + 15].bg, kCyan);
 
     tmux.SendKeys({"F10"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return tmux.DeadStatus().has_value(); }));
-    EXPECT_EQ(tmux.DeadStatus(), 0);
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return tmux.Capture().find("zrv exit") != std::string::npos; }))
+        << tmux.Capture();
+    EXPECT_NE(tmux.Capture().find("zrv exit 0"), std::string::npos);
     EXPECT_FALSE(tmux.AlternateScreenOn());
 }
 

@@ -184,12 +184,6 @@ int TmuxSession::PaneChildPid() {
     return child;
 }
 
-std::optional<int> TmuxSession::DeadStatus() {
-    const std::string dead = Display("#{pane_dead} #{pane_dead_status}");
-    if (dead.rfind("1 ", 0) != 0 || dead.size() < 3) return std::nullopt;
-    return std::atoi(dead.c_str() + 2);
-}
-
 bool TmuxSession::WaitUntil(const std::function<bool()>& condition,
                             std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +55,6 @@ class TmuxSession {
     int PanePid();
     // The first child of the pane's command (the program a pane's shell is running); 0 if none.
     int PaneChildPid();
-    // The exit status once the pane's command has ended.
-    std::optional<int> DeadStatus();
 
     // Polls `condition` every 20 ms until it holds or `timeout` passes; gives the last result.
     static bool WaitUntil(const std::function<bool()>& condition,
