@@ -1,0 +1,54 @@
+// A long difference step on a real terminal: the "Searching the file" box is seen while the run
+// works, and an Esc stops it with the panes as they were.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/fixture_files.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+// Whether the text stands on one of the screen's rows (colours left out).
+bool Shows(TmuxSession& tmux, const std::string& text) {
+    for (const CapturedRow& row : tmux.CaptureRows()) {
+        if (CapturedText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(EndToEnd, SearchingBoxIsSeenAndEscStopsTheRun) {
+    ScratchFolder dir;
+    // Two sparse files of 16 GiB that differ only in their last byte: reading them to the end
+    // takes seconds, so the run is still working when the Esc arrives.
+    constexpr int64_t kSize = int64_t{16} << 30;
+    const std::string a = dir.Sparse("a.bin", kSize);
+    const std::string b = dir.Sparse("b.bin", kSize, {{kSize - 1, 1}});
+    TmuxSession tmux(80, 25, ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
+                                 "; echo \"zrv exit $?\"; exec sleep 600");
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "1Help"); })) << tmux.Capture();
+
+    tmux.SendKeys({"+"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "Searching the file"); },
+                                       std::chrono::seconds(5)))
+        << tmux.Capture();
+    EXPECT_TRUE(Shows(tmux, "a.bin"));
+    tmux.SendKeys({"Escape"});
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !Shows(tmux, "Searching the file"); },
+                                       std::chrono::seconds(5)));
+    // Noticed long before the end of the files (the poll comes at least every tenth of a
+    // second; tmux and the polling here add their own delays).
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
+    EXPECT_TRUE(Shows(tmux, "1Help"));
+    const std::vector<CapturedRow> rows = tmux.CaptureRows();
+    EXPECT_EQ(CapturedText(rows[0]).find("Target not found"), std::string::npos);
+    EXPECT_NE(CapturedText(rows[0]).find("000000000"), std::string::npos);  // cursor still at 0
+
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); }));
+    EXPECT_TRUE(Shows(tmux, "zrv exit 0"));
+}
+
+}  // namespace
