@@ -83,4 +83,26 @@ TEST(EndToEnd, PagingShowsTheBytesAndMarksTheDifferencesInTheirColours) {
     EXPECT_FALSE(tmux.AlternateScreenOn());
 }
 
+TEST(EndToEnd, WideAndTallTerminalUsesTheLeft80ColumnsAndItsRows) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(3000));
+    TmuxSession tmux(100, 30, Zrv(a, a));
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 29, "1Help"); }));
+    const auto rows = tmux.CaptureRows();
+    ASSERT_GE(rows.size(), 30u);
+    // 30 rows: panes of 14 rows each, row 28 belongs to no pane and stays blank.
+    EXPECT_EQ(Cells(rows[14], 0, 4), Cells(rows[0], 0, 4));  // the lower title row
+    EXPECT_EQ(Cells(rows[27], 2, 10), "000000C0:");
+    EXPECT_EQ(CapturedText(rows[28]).find_first_not_of(' '), std::string::npos);
+    for (int row = 0; row < 30; ++row) {
+        for (int col = 80; col < static_cast<int>(rows[row].size()); ++col) {
+            EXPECT_EQ(rows[row][col].ch, " ") << row << "," << col;
+        }
+    }
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }));
+}
+
 }  // namespace
