@@ -167,12 +167,7 @@ TEST(MessageBox, ReadFailureAtStartUpShowsTheFatalDiskErrorAndEndsWithCodeThree)
     HeadlessConfig config;
     config.args = {"zrv", dir.Write("a", "abc"), dir.Write("b", "abd")};
     config.keys = Keys({'x', key::F10, key::Enter});
-    config.adjust_file_ops = [](FileOps& ops) {
-        ops.read = [](int, void*, size_t) -> ssize_t {
-            errno = EIO;
-            return -1;
-        };
-    };
+    config.adjust_file_ops = FailEveryRead;
     const HeadlessResult result = RunHeadless(std::move(config));
     EXPECT_EQ(result.exit_code, 3);
     EXPECT_EQ(result.keys_used, 3u);

@@ -96,12 +96,7 @@ TEST(StartUp, FailedFirstWindowReadIsFatalWithCodeThree) {
     HeadlessConfig config;
     config.args = {"zrv", dir.Write("a", "abc"), dir.Write("b", "abd")};
     config.keys = Keys({key::Enter, key::F10});
-    config.adjust_file_ops = [](FileOps& ops) {
-        ops.read = [](int, void*, size_t) -> ssize_t {
-            errno = EIO;
-            return -1;
-        };
-    };
+    config.adjust_file_ops = FailEveryRead;
     const HeadlessResult result = RunHeadless(std::move(config));
     EXPECT_EQ(result.exit_code, 3);
     EXPECT_FALSE(result.state->view.file[1].file.is_open);

@@ -2,13 +2,11 @@
 #include "frame/exit.h"
 
 #include "frame/program_state.h"
+#include "view/file_window.h"
 
 void ExitProgram(ProgramState& state, int code) {
     RestoreScreen(state, 1);
-    for (PaneId p : {kUpperPane, kLowerPane}) {
-        DiskFile& file = state.view.file[p].file;
-        if (file.is_open) CloseFile(state.files, file);
-    }
+    CloseShownFiles(state);
     state.view.WindowBuffer.clear();
     state.view.WindowBuffer.shrink_to_fit();
     LineCursor(state);

@@ -7,6 +7,7 @@
 #include "frame/main_loop.h"
 #include "frame/program_state.h"
 #include "system/message_box.h"
+#include "system/number_text.h"
 #include "system/paths.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
@@ -16,14 +17,11 @@ namespace {
 // A name as it may be shown in a message: control bytes (00h-1Fh, 7Fh, 80h-9Fh) as \xHH, so
 // that no name can send control codes to the terminal.
 std::string PrintableName(const std::string& name) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
     for (char c : name) {
         const auto b = static_cast<uint8_t>(c);
         if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) {
-            text += "\\x";
-            text.push_back(kDigits[b >> 4]);
-            text.push_back(kDigits[b & 15]);
+            text += "\\x" + HexByte(b);
         } else {
             text.push_back(c);
         }
@@ -32,9 +30,7 @@ std::string PrintableName(const std::string& name) {
 }
 
 [[noreturn]] void EndBeforeScreen(ProgramState& state, const std::string& line, int code) {
-    for (FileSlot& slot : state.view.file) {
-        if (slot.file.is_open) CloseFile(state.files, slot.file);
-    }
+    CloseShownFiles(state);
     state.host.error_line(state, line);
     HostEndProgram(state, code);
 }

@@ -4,6 +4,7 @@
 #include "frame/main_loop.h"
 #include "frame/startup.h"
 #include "view/diff_marking.h"
+#include "view/file_window.h"
 
 namespace {
 
@@ -61,13 +62,6 @@ constexpr HostOps kHeadlessOps{HeadlessErrorLine, HeadlessTakeOver,     Headless
                                HeadlessWaitKey,   HeadlessKeyAvailable, HeadlessClock,
                                HeadlessEndProgram};
 
-// A run that ended without ExitProgram (keys ran dry) still gives its descriptors back.
-void CloseLeftOpenFiles(ProgramState& state) {
-    for (FileSlot& slot : state.view.file) {
-        if (slot.file.is_open) CloseFile(state.files, slot.file);
-    }
-}
-
 void PrepareState(HeadlessConfig& config, HeadlessResult& result, HeadlessData& data) {
     result.state = std::make_unique<ProgramState>();
     ProgramState& state = *result.state;
@@ -90,7 +84,7 @@ HeadlessResult RunHeadless(HeadlessConfig config) {
     } catch (const HeadlessRunEnded& ended) {
         result.exit_code = ended.code;
     }
-    CloseLeftOpenFiles(state);
+    CloseShownFiles(state);  // a run that ended without ExitProgram (keys ran dry)
     state.host_data = nullptr;
     return result;
 }
@@ -132,7 +126,7 @@ bool HeadlessSession::Press(KeyCode code) {
 
 HeadlessSession::~HeadlessSession() {
     if (result.state) {
-        CloseLeftOpenFiles(*result.state);
+        CloseShownFiles(*result.state);
         result.state->host_data = nullptr;
     }
 }

@@ -11,9 +11,6 @@
 
 namespace {
 
-int HexColumn(int i) { return 13 + 3 * i; }
-int CharColumn(int i) { return 63 + i; }
-
 constexpr int kOffsetFieldEnd = 65;  // offset fields end here and grow leftwards
 constexpr int kPercentColumn = 76;
 

@@ -12,9 +12,6 @@ namespace {
 constexpr int64_t kWindowSpan = kWindowSize - 1;  // 32,000: the page must fit below base + span
 constexpr int64_t kWindowLead = 16000;            // bytes kept before the page on a re-read
 
-constexpr uint8_t kTrackChar = 177;
-constexpr uint8_t kThumbChar = 254;
-
 int ThumbRowFor(const ProgramState& state, PaneId p) {
     const Geometry& g = state.geo;
     const int64_t size = state.view.file[p].FileSize;
@@ -90,6 +87,12 @@ void MovePaneTo(ProgramState& state, PaneId p) {
     }
     PlaceCursor(state, p);
     PlaceCursor(state, OtherPane(p));
+}
+
+void CloseShownFiles(ProgramState& state) {
+    for (FileSlot& slot : state.view.file) {
+        if (slot.file.is_open) CloseFile(state.files, slot.file);
+    }
 }
 
 int64_t ComputeThumbStep(const ProgramState& state, PaneId p) {

@@ -20,5 +20,7 @@ int64_t OffsetUnderCursor(const ProgramState& state, PaneId p);
 void MovePaneTo(ProgramState& state, PaneId p);
 // (FileSize - PageBytes) / 8, rounded half away from zero.
 int64_t ComputeThumbStep(const ProgramState& state, PaneId p);
+// Closes the panes' files that are open (at the end of the program or of a run).
+void CloseShownFiles(ProgramState& state);
 // Reads the window of pane p from WindowBase; false (IoResult set) when the read failed.
 bool ReadPaneWindow(ProgramState& state, PaneId p);

@@ -7,16 +7,10 @@
 
 namespace {
 
-constexpr uint8_t kUpArrow = 30;
-constexpr uint8_t kDownArrow = 31;
-constexpr uint8_t kTrackChar = 177;
 constexpr size_t kTitleWidth = 34;
 
 constexpr int kKeyDigitColumns[] = {0,  7,  8,  15, 16, 23, 24, 31, 32, 39,
                                     40, 47, 48, 55, 56, 63, 64, 71, 72, 73};
-
-int HexColumn(int i) { return 13 + 3 * i; }
-int CharColumn(int i) { return 63 + i; }
 
 // First column of a pane's address and the column of its ":".
 struct AddressSpan {
@@ -97,8 +91,8 @@ void DrawFrame(ProgramState& state) {
     }
     for (PaneId p : {kUpperPane, kLowerPane}) {
         for (int row = g.FirstRow[p]; row <= g.LastRow[p]; ++row) {
-            const uint8_t ch = row == g.FirstRow[p]  ? kUpArrow
-                               : row == g.LastRow[p] ? kDownArrow
+            const uint8_t ch = row == g.FirstRow[p]  ? kUpArrowChar
+                               : row == g.LastRow[p] ? kDownArrowChar
                                                      : kTrackChar;
             PutCell(s, 0, row, ch, c.AttrScrollBar);
         }

@@ -12,6 +12,16 @@
 
 struct ProgramState;
 
+// Columns of byte i (0-15) of a data line: its first hex digit and its character.
+inline int HexColumn(int i) { return 13 + 3 * i; }
+inline int CharColumn(int i) { return 63 + i; }
+
+// Characters of the scroll bar in column 0.
+constexpr uint8_t kUpArrowChar = 30;
+constexpr uint8_t kDownArrowChar = 31;
+constexpr uint8_t kTrackChar = 177;
+constexpr uint8_t kThumbChar = 254;
+
 void DrawFrame(ProgramState& state);
 // The path cut to at most 34 characters at "/" boundaries, with "..." for what was cut.
 std::string ShortenPath(const std::string& path);

@@ -1,5 +1,6 @@
 #include "support/headless_run.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 HeadlessResult RunZrv(const std::string& first, const std::string& second,
@@ -10,6 +11,13 @@ HeadlessResult RunZrv(const std::string& first, const std::string& second,
     config.rows = rows;
     config.monochrome = monochrome;
     return RunHeadless(std::move(config));
+}
+
+void FailEveryRead(FileOps& ops) {
+    ops.read = [](int, void*, size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
 }
 
 std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes) {

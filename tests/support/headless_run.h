@@ -11,6 +11,9 @@
 HeadlessResult RunZrv(const std::string& first, const std::string& second,
                       std::vector<HeadlessKey> keys, int rows = 25, bool monochrome = false);
 
+// Replaces the file layer's read with one that always fails with EIO.
+void FailEveryRead(FileOps& ops);
+
 // The keys followed by F10.
 std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes);
 
