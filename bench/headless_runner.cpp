@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "host/headless_host.h"
-#include "system/key_codes.h"
+#include "host/key_codes.h"
 #include "view/file_window.h"
 
 namespace {

@@ -14,9 +14,9 @@
 
 #include "commands/search_engine.h"
 #include "commands/search_kernels.h"
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "host/headless_host.h"
-#include "system/key_codes.h"
+#include "host/key_codes.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "host/headless_host.h"
-#include "system/key_codes.h"
+#include "host/key_codes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // zrv: compare two files side by side on a terminal.
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "frame/startup.h"
 #include "host/terminal_host.h"
 

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"

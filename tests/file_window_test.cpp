@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"

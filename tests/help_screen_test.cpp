@@ -65,7 +65,7 @@ TEST(HelpScreen, StandsAroundTheMiddleRowUntilEnterAndLeavesTheScreenAsBefore) {
             EXPECT_EQ(result.at_wait[5], result.at_wait[0]);
             EXPECT_EQ(RowText(result.at_wait[5], place.rows - 1),
                       FunctionKeyBarText(KeyBar::Normal));
-            EXPECT_EQ(result.state->ModalState, modal::Browsing);
+            EXPECT_EQ(result.state->ModalState, Modal::Browsing);
         }
     }
 }
@@ -99,11 +99,12 @@ TEST(HelpScreen, ModalStateIsHelpWhileUpAndBrowsingAfter) {
     auto host = MakeScriptedHost();
     ProgramState& state = *host->state;
     ShowKeyBar(state, KeyBar::Normal);
+    state.screen.text_attr = state.scheme.AttrTitle;  // as while browsing
     const TextScreen before = state.screen;
     RunScripted(*host, {key::F10, 'q', key::Enter}, ShowHelp);
-    EXPECT_EQ(host->modal_at_wait, (std::vector<int>(3, modal::Help)));
+    EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>(3, Modal::Help)));
     EXPECT_EQ(state.screen, before);
-    EXPECT_EQ(state.ModalState, modal::Browsing);
+    EXPECT_EQ(state.ModalState, Modal::Browsing);
 }
 
 }  // namespace

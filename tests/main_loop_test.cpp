@@ -7,7 +7,7 @@
 #include <set>
 
 #include "frame/main_loop.h"
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"

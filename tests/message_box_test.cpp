@@ -30,7 +30,7 @@ TEST(MessageBox, WarningFormInWhiteOnRedWithTheOkButtonInAttrBox) {
     EXPECT_EQ(code, -1);
     ASSERT_EQ(host->at_wait.size(), 1u);
     const TextScreen& up = host->at_wait[0];
-    EXPECT_EQ(host->modal_at_wait[0], modal::Message);
+    EXPECT_EQ(host->modal_at_wait[0], Modal::Message);
     EXPECT_EQ(RowText(up, kH - 4, 16, 63), Frame(15, " Warning ", 18));
     EXPECT_EQ(
         RowText(up, kH - 3, 16, 63),
@@ -52,7 +52,7 @@ TEST(MessageBox, WarningFormInWhiteOnRedWithTheOkButtonInAttrBox) {
 TEST(MessageBox, FatalFormKeepsTheErrorTitleAndEndsWithCodeThree) {
     auto host = MakeScriptedHost();
     ProgramState& state = *host->state;
-    const TextScreen users_screen = state.saves.slot[1];
+    const TextScreen users_screen = state.saves[SaveSlot::UserScreen];
     const int code = RunScripted(*host, {'x', key::F10, key::Esc}, [](ProgramState& s) {
         MessageBox(s, kMessageDiskError, MessageKind::Fatal);
     });
@@ -118,18 +118,18 @@ TEST(MessageBox, OnlyEnterEscAndCodesEndingInThemCloseIt) {
 TEST(MessageBox, WarningPutsBackScreenAndModalStateAndShowsTheNormalBarOnlyWhenBrowsing) {
     struct Case {
         const char* what;
-        int modal_state;
+        Modal modal_state;
         bool shift_bar_shown;
         KeyBar bar_before;
         KeyBar bar_after;
     };
     const std::vector<Case> cases = {
-        {"browsing after a command that showed the numbers bar", modal::Browsing, false,
+        {"browsing after a command that showed the numbers bar", Modal::Browsing, false,
          KeyBar::NumbersOnly, KeyBar::Normal},
-        {"browsing with the normal bar", modal::Browsing, false, KeyBar::Normal, KeyBar::Normal},
-        {"browsing with Shift held", modal::Browsing, true, KeyBar::Shifted, KeyBar::Shifted},
-        {"over the search box", modal::Search, false, KeyBar::NumbersOnly, KeyBar::NumbersOnly},
-        {"over the help", modal::Help, false, KeyBar::NumbersOnly, KeyBar::NumbersOnly},
+        {"browsing with the normal bar", Modal::Browsing, false, KeyBar::Normal, KeyBar::Normal},
+        {"browsing with Shift held", Modal::Browsing, true, KeyBar::Shifted, KeyBar::Shifted},
+        {"over the search box", Modal::Search, false, KeyBar::NumbersOnly, KeyBar::NumbersOnly},
+        {"over the help", Modal::Help, false, KeyBar::NumbersOnly, KeyBar::NumbersOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +151,7 @@ TEST(MessageBox, WarningPutsBackScreenAndModalStateAndShowsTheNormalBarOnlyWhenB
         RunScripted(*host, {'q', key::Enter}, [](ProgramState& s) {
             MessageBox(s, kMessageCannotOpen, MessageKind::Warning);
         });
-        EXPECT_EQ(host->modal_at_wait, (std::vector<int>{modal::Message, modal::Message}));
+        EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>{Modal::Message, Modal::Message}));
         EXPECT_EQ(state.screen.cells, expected.cells);
         EXPECT_EQ(KeyBarOf(state.screen), FunctionKeyBarText(c.bar_after));
         EXPECT_EQ(state.screen.cursor_col, 9);

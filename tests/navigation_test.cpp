@@ -1,7 +1,7 @@
 // Navigation keys, one pane and in sync, through the main loop's dispatch.
 #include <gtest/gtest.h>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"

@@ -1,7 +1,7 @@
 // The browsing screen's layout: frame, titles, data lines, address columns, cursor colours.
 #include <gtest/gtest.h>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"

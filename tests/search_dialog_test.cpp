@@ -414,8 +414,8 @@ TEST(SearchBox, ModalStateIsSearchWhileTheBoxIsUp) {
     state.view.file[kUpperPane].BareName = "a.bin";
     const TextScreen before = state.screen;
     RunScripted(*host, {'4', key::Tab, key::Esc}, SearchCommand);
-    EXPECT_EQ(host->modal_at_wait, (std::vector<int>(3, modal::Search)));
-    EXPECT_EQ(state.ModalState, modal::Browsing);
+    EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>(3, Modal::Search)));
+    EXPECT_EQ(state.ModalState, Modal::Browsing);
     EXPECT_EQ(state.screen.cells, before.cells);
     EXPECT_EQ(state.screen.cursor_shape, CursorShape::Hidden);
     EXPECT_EQ(state.screen.text_attr, state.scheme.AttrTitle);

@@ -366,7 +366,7 @@ TEST(SearchRun, OtherKeysTypedDuringARunAreDropped) {
     EXPECT_EQ(run.keys_used, keys.size());
     EXPECT_EQ(Cursor(run, kUpperPane), 2000);
     EXPECT_EQ(Cursor(run, kLowerPane), 2000);
-    EXPECT_EQ(run.state->ModalState, 0);
+    EXPECT_EQ(run.state->ModalState, Modal::Browsing);
 }
 
 TEST(SearchRun, AFailedReadWarnsAndLeavesThePanes) {
@@ -425,7 +425,7 @@ TEST(SearchRun, AFileReplacedOrRemovedUnderItsNameCannotBeOpened) {
         EXPECT_EQ(Cursor(run, kUpperPane), 0);
         EXPECT_EQ(Cursor(run, kLowerPane), 0);
         EXPECT_EQ(static_cast<size_t>(spy->closes), spy->opened.size());
-        EXPECT_EQ(run.state->ModalState, 0);
+        EXPECT_EQ(run.state->ModalState, Modal::Browsing);
     }
 }
 

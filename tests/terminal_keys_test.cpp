@@ -50,8 +50,8 @@ constexpr int kCtrlLeftCode = KEY_MAX + 7;
 
 KeyDecodeMap TestMap() {
     KeyDecodeMap map;
-    map.bindings.push_back(KeyBinding{kCtrlLeftCode, key::CtrlLeft});
-    map.bindings.push_back(KeyBinding{KEY_F(16), key::ShiftF4});
+    map.bindings.push_back(CursesKeyMapping{kCtrlLeftCode, key::CtrlLeft});
+    map.bindings.push_back(CursesKeyMapping{KEY_F(16), key::ShiftF4});
     return map;
 }
 

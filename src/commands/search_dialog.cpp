@@ -5,7 +5,8 @@
 #include <string>
 
 #include "commands/search_engine.h"
-#include "frame/program_state.h"
+#include "program_state.h"
+#include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
 #include "system/number_text.h"
 
@@ -135,10 +136,7 @@ bool IsEmptyFieldCell(const ProgramState& state, int col, int row) {
 
 void SearchCommand(ProgramState& state) {
     SearchTarget& s = state.search;
-    state.ModalState = modal::Search;
-    MouseHide(state);
-    SaveScreen(state, 2);
-    ShowKeyBar(state, KeyBar::NumbersOnly);
+    OpenBox(state, Modal::Search);
     s.SearchFromCursor = true;
     s.SearchBackward = false;
     DrawSearchBox(state);
@@ -161,12 +159,14 @@ void SearchCommand(ProgramState& state) {
     TakePattern(state);
     if (result == EditResult::Enter) SetPatternTarget(state);
     HideCursor(state);
-    RestoreScreen(state, 2);
+    // The bar comes back with the screen; the search that follows runs over the browsing screen.
+    CloseBox(state, BoxBar::Keep);
     if (result == EditResult::Enter) {
         s.TargetUnset = false;
+        state.ModalState = Modal::Search;
         RunSearch(state);
     }
-    state.ModalState = modal::Browsing;
+    state.ModalState = Modal::Browsing;
     state.screen.text_attr = state.scheme.AttrTitle;
 }
 

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "commands/search_kernels.h"
-#include "frame/program_state.h"
+#include "program_state.h"
+#include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
 #include "system/message_box.h"
 #include "view/file_window.h"
@@ -103,10 +104,9 @@ void EndSearch(ProgramState& state, SearchRun& run) {
     run.buffer_b.reset();
     // A failed close of a read-only handle loses nothing; its code must not outlive the run.
     FetchIoResult(state.files);
-    RestoreScreen(state, 2);
+    CloseBox(state, BoxBar::Keep);
     state.MouseBusy = false;
     DropWaitingKeys(state);
-    state.ModalState = modal::Browsing;
 }
 
 // Reads up to count bytes from the position into the buffer and points *data at them; gives
@@ -235,10 +235,7 @@ void MoveToHit(ProgramState& state, const SearchRun& run) {
 }
 
 void StepToDifference(ProgramState& state, bool backward) {
-    state.ModalState = modal::Search;
-    MouseHide(state);
-    SaveScreen(state, 2);
-    ShowKeyBar(state, KeyBar::NumbersOnly);
+    OpenBox(state, Modal::Search);
     SearchTarget& target = state.search;
     target.kind = BytePredicate::DifferentByte;
     target.SearchFromCursor = false;
@@ -246,7 +243,7 @@ void StepToDifference(ProgramState& state, bool backward) {
     target.PatternLength = 1;
     target.TargetUnset = false;
     RunSearch(state);
-    state.ModalState = modal::Browsing;
+    state.ModalState = Modal::Browsing;
     state.screen.text_attr = state.scheme.AttrTitle;
     ShowKeyBar(state, KeyBar::Normal);
     MouseShow(state);
@@ -282,8 +279,7 @@ void RunSearch(ProgramState& state) {
         return;
     }
 
-    MouseHide(state);
-    SaveScreen(state, 2);
+    OpenBox(state, state.ModalState, BoxBar::Keep);
     MouseShow(state);
     state.MouseBusy = true;
     if (!TakeBuffers(run)) {

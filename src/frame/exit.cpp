@@ -1,11 +1,11 @@
 // The single way out.
 #include "frame/exit.h"
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "view/file_window.h"
 
 void ExitProgram(ProgramState& state, int code) {
-    RestoreScreen(state, 1);
+    RestoreScreen(state, SaveSlot::UserScreen);
     CloseShownFiles(state);
     state.view.WindowBuffer.clear();
     state.view.WindowBuffer.shrink_to_fit();

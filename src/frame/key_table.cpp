@@ -5,7 +5,7 @@
 #include "commands/search_engine.h"
 #include "frame/exit.h"
 #include "frame/main_loop.h"
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "frame/pane_commands.h"
 #include "system/help_screen.h"
 #include "view/navigation.h"

@@ -1,7 +1,7 @@
 // The main loop: bring the screen up to date, wait for one key, run its command.
 #include "frame/main_loop.h"
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "view/diff_marking.h"
 
 void RunKeyCommand(ProgramState& state, KeyCode code) {

@@ -2,7 +2,7 @@
 #include "frame/pane_commands.h"
 
 #include "frame/exit.h"
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "view/pane_render.h"
 
 void SwitchPanes(ProgramState& state) {

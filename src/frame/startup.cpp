@@ -5,7 +5,7 @@
 
 #include "frame/exit.h"
 #include "frame/main_loop.h"
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "system/message_box.h"
 #include "system/number_text.h"
 #include "system/paths.h"
@@ -126,7 +126,7 @@ void StartBrowsing(ProgramState& state) {
     state.SyncMode = true;
     state.LastKey = 1;
 
-    SaveScreen(state, 1);
+    SaveScreen(state, SaveSlot::UserScreen);
     DrawFrame(state);
     HideCursor(state);
     FillStartWindows(state);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "host/host.h"
 #include "host/text_screen.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-using KeyCode = uint16_t;
+#include "host/key_codes.h"
 
 struct ProgramState;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "host/host.h"
 
 namespace {

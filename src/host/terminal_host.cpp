@@ -23,7 +23,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "host/cp437.h"
 #include "host/terminal_colours.h"
 #include "host/terminal_keys.h"

@@ -16,7 +16,7 @@ constexpr char32_t kEscChar = 0x1B;
 constexpr char32_t kDeleteChar = 0x7F;
 
 // Codes every entry uses for the same keys.
-constexpr std::array<KeyBinding, 27> kFixedKeys = {{
+constexpr std::array<CursesKeyMapping, 27> kFixedKeys = {{
     {KEY_UP, key::Up},
     {KEY_DOWN, key::Down},
     {KEY_LEFT, key::Left},
@@ -136,7 +136,7 @@ int CodeForSequence(const char* sequence) {
 }
 
 void AddBinding(KeyDecodeMap& map, int code, KeyCode key) {
-    if (code > 0) map.bindings.push_back(KeyBinding{code, key});
+    if (code > 0) map.bindings.push_back(CursesKeyMapping{code, key});
 }
 
 }  // namespace
@@ -152,10 +152,10 @@ std::optional<InputItem> InputStream::Next(bool in_sequence) {
 }
 
 KeyCode KeyCodeOfCursesKey(const KeyDecodeMap& map, int curses_code) {
-    for (const KeyBinding& binding : map.bindings) {
+    for (const CursesKeyMapping& binding : map.bindings) {
         if (binding.curses_code == curses_code) return binding.key;
     }
-    for (const KeyBinding& binding : kFixedKeys) {
+    for (const CursesKeyMapping& binding : kFixedKeys) {
         if (binding.curses_code == curses_code) return binding.key;
     }
     return key::Unknown;

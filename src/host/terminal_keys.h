@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "system/key_codes.h"
+#include "host/key_codes.h"
 
 // One item from wget_wch: a recognised key sequence's code, or a character.
 struct InputItem {
@@ -31,7 +31,7 @@ struct InputItem {
 constexpr InputItem CharItem(char32_t c) { return InputItem{false, static_cast<uint32_t>(c)}; }
 constexpr InputItem KeyItem(int code) { return InputItem{true, static_cast<uint32_t>(code)}; }
 
-struct KeyBinding {
+struct CursesKeyMapping {
     int curses_code = 0;
     KeyCode key = key::Unknown;
 };
@@ -39,7 +39,7 @@ struct KeyBinding {
 // The codes of the key sequences the terminal's entry knows, found at run time; searched before
 // the fixed codes every entry shares (arrows, KEY_F(1) ..., KEY_BTAB).
 struct KeyDecodeMap {
-    std::vector<KeyBinding> bindings;
+    std::vector<CursesKeyMapping> bindings;
 };
 
 // The items that follow the one being decoded. Items put back come first; then `poll`. Asked

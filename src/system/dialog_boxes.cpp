@@ -8,7 +8,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 
 #ifndef GEMELON_VERSION
 #error "the build defines GEMELON_VERSION"

@@ -1,7 +1,7 @@
 // Key reading over the host.
 #include "system/keyboard.h"
 
-#include "frame/program_state.h"
+#include "program_state.h"
 
 KeyCode ReadKeyCode(ProgramState& state) {
     if (state.keyboard.PendingScan != 0) {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "system/key_codes.h"
+#include "host/key_codes.h"
 
 struct ProgramState;
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "system/dialog_boxes.h"
 
 namespace {

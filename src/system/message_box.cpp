@@ -4,7 +4,7 @@
 #include <array>
 
 #include "frame/exit.h"
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -31,9 +31,9 @@ void MessageBox(ProgramState& state, int number, MessageKind kind) {
     const std::string_view text = MessageText(number);
     const int h = state.geo.HalfRows;
     MouseHide(state);
-    const int outer_modal_state = state.ModalState;
-    state.ModalState = modal::Message;
-    SaveScreen(state, 3);
+    const Modal outer_modal_state = state.ModalState;
+    state.ModalState = Modal::Message;
+    SaveScreen(state, SaveSlot::UnderMessage);
     ShowKeyBar(state, KeyBar::NumbersOnly);
     HideCursor(state);
 
@@ -50,8 +50,8 @@ void MessageBox(ProgramState& state, int number, MessageKind kind) {
     }
 
     if (kind == MessageKind::Fatal) ExitProgram(state, kFatalMessageExit);
-    RestoreScreen(state, 3);
-    if (outer_modal_state == modal::Browsing && !state.keyboard.ShiftBarShown) {
+    RestoreScreen(state, SaveSlot::UnderMessage);
+    if (outer_modal_state == Modal::Browsing && !state.keyboard.ShiftBarShown) {
         ShowKeyBar(state, KeyBar::Normal);
     }
     state.screen.text_attr = state.scheme.AttrTitle;

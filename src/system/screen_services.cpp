@@ -1,7 +1,7 @@
 // Save slots, key bars and cursor shapes.
 #include "system/screen_services.h"
 
-#include "frame/program_state.h"
+#include "program_state.h"
 
 std::string_view FunctionKeyBarText(KeyBar bar) {
     switch (bar) {
@@ -15,11 +15,11 @@ std::string_view FunctionKeyBarText(KeyBar bar) {
     return {};
 }
 
-void SaveScreen(ProgramState& state, int slot) { state.saves.slot.at(slot) = state.screen; }
+void SaveScreen(ProgramState& state, SaveSlot slot) { state.saves[slot] = state.screen; }
 
-void RestoreScreen(ProgramState& state, int slot) {
+void RestoreScreen(ProgramState& state, SaveSlot slot) {
     MouseHide(state);
-    const TextScreen& saved = state.saves.slot.at(slot);
+    const TextScreen& saved = state.saves[slot];
     // The cursor's shape and the console attribute are not part of a saved screen.
     const CursorShape shape = state.screen.cursor_shape;
     const uint8_t text_attr = state.screen.text_attr;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "system/number_text.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "system/message_box.h"
 #include "view/pane_render.h"
 

@@ -2,7 +2,7 @@
 // from LoadAndDrawPane (the view) and PlaceCursor (the cursor).
 #include "view/navigation.h"
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
 

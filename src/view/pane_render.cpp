@@ -1,7 +1,7 @@
 // The browsing screen: frame, titles, data lines and the cursor with its echo.
 #include "view/pane_render.h"
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "system/number_text.h"
 #include "view/file_window.h"
 

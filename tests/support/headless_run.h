@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/headless_host.h"
-#include "system/key_codes.h"
+#include "host/key_codes.h"
 
 // Runs `zrv first second` headless with the keys; the last key should quit.
 HeadlessResult RunZrv(const std::string& first, const std::string& second,

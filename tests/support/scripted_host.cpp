@@ -38,7 +38,7 @@ std::unique_ptr<ScriptedHost> MakeScriptedHost(int rows, bool monochrome) {
         for (int c = 0; c < kScreenCols; ++c)
             PutCell(state.screen, c, r, ' ', state.scheme.AttrByte);
     }
-    SaveScreen(state, 1);
+    SaveScreen(state, SaveSlot::UserScreen);
     ShowKeyBar(state, KeyBar::Normal);
     HideCursor(state);
     return host;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "frame/program_state.h"
+#include "program_state.h"
 #include "host/headless_host.h"
 
 struct ScriptEnded {
@@ -21,7 +21,7 @@ struct ScriptedHost {
     std::vector<KeyCode> keys;
     size_t keys_used = 0;
     std::vector<TextScreen> at_wait;  // the screen while waiting for key i
-    std::vector<int> modal_at_wait;   // ModalState while waiting for key i
+    std::vector<Modal> modal_at_wait;   // ModalState while waiting for key i
 };
 
 // A host over a screen of `rows` rows, every cell blank in AttrByte, slot 1 holding that

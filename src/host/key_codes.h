@@ -3,7 +3,9 @@
 // is bound to nothing, and its low 8 bits are neither Enter nor Esc.
 #pragma once
 
-#include "host/host.h"
+#include <cstdint>
+
+using KeyCode = uint16_t;
 
 namespace key {
 constexpr KeyCode None = 0;

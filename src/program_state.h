@@ -18,18 +18,19 @@
 #include "view/geometry.h"
 #include "view/pane_state.h"
 
-// ModalState values: which box is open; 0 while browsing.
-namespace modal {
-constexpr int Browsing = 0;
-constexpr int Help = 1;
-constexpr int Compare = 2;
-constexpr int HexConverter = 3;
-constexpr int ByteEditor = 4;
-constexpr int GoTo = 5;
-constexpr int Search = 7;
-constexpr int NewFile = 9;
-constexpr int Message = 11;
-}  // namespace modal
+// Which box is open (ModalState); Browsing while none is. The key reader and, later, the mouse
+// act on it; the values are the codes the boxes have always had.
+enum class Modal : int {
+    Browsing = 0,
+    Help = 1,
+    Compare = 2,
+    HexConverter = 3,
+    ByteEditor = 4,
+    GoTo = 5,
+    Search = 7,
+    NewFile = 9,
+    Message = 11,
+};
 
 struct ProgramState {
     HostOps host{};
@@ -50,7 +51,7 @@ struct ProgramState {
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;
     bool SyncMode = true;
-    int ModalState = modal::Browsing;
+    Modal ModalState = Modal::Browsing;
     bool InsertMode = true;
     bool MouseAbsent = true;
     bool MouseBusy = false;
