@@ -1,0 +1,46 @@
+// The report's text: difference lines at every offset width, header and closing lines.
+#include "commands/report_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Line(uint64_t offset, uint8_t first, uint8_t second) {
+    char buffer[kLongestReportLine + 1] = {};
+    const size_t length = FormatReportLine(buffer, offset, first, second);
+    EXPECT_LE(length, kLongestReportLine);
+    return std::string(buffer, length);
+}
+
+TEST(ReportLines, DifferenceLineCarriesAsManyOffsetDigitsAsTheOffsetNeeds) {
+    struct Case {
+        uint64_t offset;
+        uint8_t first, second;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 0x00, 0xFF, "00000000: 00 FF\r\n"},
+        {5, 0x05, 0xFF, "00000005: 05 FF\r\n"},
+        {0x10, 0x10, 0x41, "00000010: 10 41\r\n"},
+        {0xFFFFFFFF, 0xAB, 0xCD, "FFFFFFFF: AB CD\r\n"},
+        {0x100000000, 0x01, 0x02, "100000000: 01 02\r\n"},  // 4 GiB
+        {0x123456789AB, 0x9F, 0xA0, "123456789AB: 9F A0\r\n"},
+        {0xFFFFFFFFFFFFFFFF, 0x7E, 0x80, "FFFFFFFFFFFFFFFF: 7E 80\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Line(c.offset, c.first, c.second), c.line) << c.line;
+}
+
+TEST(ReportLines, HeaderAndClosingLines) {
+    EXPECT_EQ(ReportHeaderLine("OLD.BIN", "NEW.BIN"), "Comparing OLD.BIN and NEW.BIN\r\n");
+    EXPECT_EQ(ReportClosingLines(2, true, "/work/OLD.BIN"),
+              "\r\n2 differences found\r\n\r\nFile /work/OLD.BIN is longer\r\n");
+    EXPECT_EQ(ReportClosingLines(1, false, ""), "\r\n1 differences found\r\n");
+    EXPECT_EQ(ReportClosingLines(0, false, ""), "No differences found\r\n");
+    EXPECT_EQ(ReportClosingLines(0, true, "/a/b"),
+              "No differences found\r\n\r\nFile /a/b is longer\r\n");
+    EXPECT_EQ(ReportClosingLines(5000000000, false, ""), "\r\n5000000000 differences found\r\n");
+}
+
+}  // namespace
