@@ -54,7 +54,8 @@ const TextScreen& ScreenBeforeEnter(const HeadlessResult& result) {
 
 TEST(GoTo, TheFieldStandsOverTheFirstAddressOfTheActivePane) {
     ScratchFolder dir;
-    const std::string a = dir.Write("a", CountingBytes(1000)), b = dir.Write("b", CountingBytes(900));
+    const std::string a = dir.Write("a", CountingBytes(1000)),
+                      b = dir.Write("b", CountingBytes(900));
     struct Case {
         const char* what;
         std::vector<KeyCode> before;
@@ -63,7 +64,8 @@ TEST(GoTo, TheFieldStandsOverTheFirstAddressOfTheActivePane) {
     const std::vector<Case> cases = {{"upper pane", {}, 1}, {"lower pane", {key::Tab}, 13}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HeadlessResult result = RunZrv(a, b, Script({c.before, {key::F5, '1', 'a', key::Esc}}));
+        const HeadlessResult result =
+            RunZrv(a, b, Script({c.before, {key::F5, '1', 'a', key::Esc}}));
         ASSERT_EQ(result.exit_code, 0);
         const size_t f5 = c.before.size();
         const TextScreen& before = result.at_wait[f5];
@@ -96,7 +98,8 @@ TEST(GoTo, TheFieldStandsOverTheFirstAddressOfTheActivePane) {
 
 TEST(GoTo, EscOrAnEmptyFieldMovesNothing) {
     ScratchFolder dir;
-    const std::string a = dir.Write("a", CountingBytes(1000)), b = dir.Write("b", CountingBytes(1000));
+    const std::string a = dir.Write("a", CountingBytes(1000)),
+                      b = dir.Write("b", CountingBytes(1000));
     const std::vector<std::vector<KeyCode>> inputs = {
         {key::Enter},
         {'1', '2', key::Esc},
@@ -134,18 +137,25 @@ TEST(GoTo, TypedAddressesAndTheClampToTheLastByte) {
         {"10 in a file shorter than a page", &small, Typed("10"), "10......", 0, 0x10},
         {"a9 is upper-cased", &big, Typed("a9"), "A9......", 0xA9, 0xA9},
         {"a ninth digit is refused", &big, Typed("000001009"), "00000100", 0x100, 0x100},
-        {"Backspace after eight digits removes the eighth", &big,
-         {'0', '0', '0', '0', '0', '1', '2', '3', Backspace}, "0000012.", 0x12, 0x12},
+        {"Backspace after eight digits removes the eighth",
+         &big,
+         {'0', '0', '0', '0', '0', '1', '2', '3', Backspace},
+         "0000012.",
+         0x12,
+         0x12},
         {"Backspace on an empty field does nothing", &big, {Backspace, '5'}, "5.......", 5, 5},
         {"FFFFFFFF goes to the last byte", &big, Typed("FFFFFFFF"), "FFFFFFFF", 824, 999},
         {"the file's size goes to the last byte", &big, Typed("3e8"), "3E8.....", 824, 999},
         {"the last byte itself", &big, Typed("3E7"), "3E7.....", 824, 999},
         {"a byte in the last page", &big, Typed("3E6"), "3E6.....", 824, 998},
         {"beyond a short file's end", &small, Typed("64"), "64......", 0, 99},
-        {"other characters, function and cursor keys do nothing", &big,
+        {"other characters, function and cursor keys do nothing",
+         &big,
          {'1', 'g', ' ', '-', 'x', F7, F10, F1, Up, PgDn, CtrlHome, Left, Home, Del, Tab, Ins,
           ShiftF7, '2'},
-         "12......", 0x12, 0x12},
+         "12......",
+         0x12,
+         0x12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,8 +179,7 @@ TEST(GoTo, TypedAddressesAndTheClampToTheLastByte) {
         const int col = static_cast<int>((c.under_cursor - c.top) % 16);
         EXPECT_EQ(AttrAt(after, HexCol(col), row), s.scheme.AttrCursor);
         EXPECT_EQ(CharAt(after, CharCol(col), row), static_cast<uint8_t>(c.under_cursor));
-        EXPECT_EQ(RowText(after, 0, 58, 65),
-                  HexDigitsOf(static_cast<uint64_t>(c.under_cursor), 8));
+        EXPECT_EQ(RowText(after, 0, 58, 65), HexDigitsOf(static_cast<uint64_t>(c.under_cursor), 8));
         EXPECT_EQ(RowText(after, 24), FunctionKeyBarText(KeyBar::Normal));
         EXPECT_EQ(after.cursor_shape, CursorShape::Hidden);
     }
@@ -207,8 +216,8 @@ TEST(GoTo, WithSyncTheOtherPaneKeepsItsDistance) {
         {"the other file ends sooner", &k1, &short_file, {}, "300", 0x300, 300 - 176, 13, 0},
         {"the last byte: both at their ends", &k1, &k1b, {}, "FFFFFFFF", 824, 824, 13, 0},
         {"cursors off the first line", &k1, &k1b, {Down, Down, Right}, "40", 0x40, 0x40, 15, 1},
-        {"the other cursor 100h further on", &k1, &k1b, lower_ahead_upper_active, "50", 0x50,
-         0x150, 13, 0},
+        {"the other cursor 100h further on", &k1, &k1b, lower_ahead_upper_active, "50", 0x50, 0x150,
+         13, 0},
         {"the other cursor 100h behind", &k1, &k1b, lower_ahead_lower_active, "180", 0x80, 0x180,
          13, 0},
         {"the other pane stops at offset 0", &k1, &k1b, lower_ahead_lower_active, "50", 0, 0x50, 13,
@@ -244,15 +253,15 @@ TEST(GoTo, FilesOf4GiBAndMoreTakeAsManyDigitsAsTheAddressColumnShows) {
     const std::vector<Case> cases = {
         {int64_t{5} << 30, 1, 9, "1000000007", int64_t{1} << 32, int64_t{1} << 32},
         {int64_t{5} << 30, 1, 9, "FFFFFFFFF0", (int64_t{5} << 30) - 176, (int64_t{5} << 30) - 1},
-        {(int64_t{1} << 36) + 16, 1, 10, "0FFFFFFFF01", (int64_t{1} << 36) + 16 - 176,
-         0xFFFFFFFF0},
+        {(int64_t{1} << 36) + 16, 1, 10, "0FFFFFFFF01", (int64_t{1} << 36) + 16 - 176, 0xFFFFFFFF0},
         {(int64_t{1} << 40) + 1, 1, 11, "100000000005", (int64_t{1} << 40) + 1 - 176,
          int64_t{1} << 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const std::string name = dir.Sparse("big", c.size, {{c.size - 1, 0x5A}});
-        const HeadlessResult result = RunZrv(name, name, Script({{key::F5}, Typed(c.typed), {key::Enter}}));
+        const HeadlessResult result =
+            RunZrv(name, name, Script({{key::F5}, Typed(c.typed), {key::Enter}}));
         ASSERT_EQ(result.exit_code, 0);
         const int last_col = c.first_col + c.digits - 1;
         const ColorScheme& scheme = result.state->scheme;

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "commands/go_to.h"
+#include "commands/hex_converter.h"
 #include "commands/search_dialog.h"
 #include "commands/search_engine.h"
 #include "frame/exit.h"
@@ -26,6 +27,7 @@ constexpr std::array kKeyTable{
     Cmd(key::Esc, QuitProgram),
     Cmd(key::Space, SwitchPanes),
     Cmd(key::F1, ShowHelp),
+    Cmd(key::F3, HexConverter),
     Cmd(key::F5, GotoAddress),
     Cmd(key::F7, SearchCommand),
     Cmd(key::Plus, NextDifference),
