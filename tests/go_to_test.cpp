@@ -9,6 +9,7 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/key_script.h"
 #include "system/number_text.h"
 #include "system/screen_services.h"
 #include "view/file_window.h"
@@ -16,22 +17,6 @@
 namespace {
 
 constexpr uint8_t kFill = 0xB1;
-
-std::vector<KeyCode> Typed(const std::string& text) {
-    std::vector<KeyCode> keys;
-    for (char c : text) keys.push_back(static_cast<uint8_t>(c));
-    return keys;
-}
-
-// The parts one after the other, then F10.
-std::vector<HeadlessKey> Script(std::initializer_list<std::vector<KeyCode>> parts) {
-    std::vector<HeadlessKey> keys;
-    for (const std::vector<KeyCode>& part : parts) {
-        for (KeyCode code : part) keys.push_back(HeadlessKey{code, false});
-    }
-    keys.push_back(HeadlessKey{key::F10, false});
-    return keys;
-}
 
 std::vector<KeyCode> Repeated(KeyCode code, int times) {
     return std::vector<KeyCode>(static_cast<size_t>(times), code);
@@ -65,7 +50,7 @@ TEST(GoTo, TheFieldStandsOverTheFirstAddressOfTheActivePane) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HeadlessResult result =
-            RunZrv(a, b, Script({c.before, {key::F5, '1', 'a', key::Esc}}));
+            RunZrv(a, b, ScriptThenQuit({c.before, {key::F5, '1', 'a', key::Esc}}));
         ASSERT_EQ(result.exit_code, 0);
         const size_t f5 = c.before.size();
         const TextScreen& before = result.at_wait[f5];
@@ -109,7 +94,7 @@ TEST(GoTo, EscOrAnEmptyFieldMovesNothing) {
     for (const std::vector<KeyCode>& input : inputs) {
         SCOPED_TRACE(input.size());
         const HeadlessResult result =
-            RunZrv(a, b, Script({{key::PgDn, key::Down, key::Right, key::F5}, input}));
+            RunZrv(a, b, ScriptThenQuit({{key::PgDn, key::Down, key::Right, key::F5}, input}));
         ASSERT_EQ(result.exit_code, 0);
         EXPECT_EQ(ScreenBeforeLastKey(result), result.at_wait[3]);
         const ProgramState& s = *result.state;
@@ -133,10 +118,10 @@ TEST(GoTo, TypedAddressesAndTheClampToTheLastByte) {
     };
     using namespace key;
     const std::vector<Case> cases = {
-        {"10 in a file of more than two pages", &big, Typed("10"), "10......", 0x10, 0x10},
-        {"10 in a file shorter than a page", &small, Typed("10"), "10......", 0, 0x10},
-        {"a9 is upper-cased", &big, Typed("a9"), "A9......", 0xA9, 0xA9},
-        {"a ninth digit is refused", &big, Typed("000001009"), "00000100", 0x100, 0x100},
+        {"10 in a file of more than two pages", &big, TypedKeys("10"), "10......", 0x10, 0x10},
+        {"10 in a file shorter than a page", &small, TypedKeys("10"), "10......", 0, 0x10},
+        {"a9 is upper-cased", &big, TypedKeys("a9"), "A9......", 0xA9, 0xA9},
+        {"a ninth digit is refused", &big, TypedKeys("000001009"), "00000100", 0x100, 0x100},
         {"Backspace after eight digits removes the eighth",
          &big,
          {'0', '0', '0', '0', '0', '1', '2', '3', Backspace},
@@ -144,11 +129,11 @@ TEST(GoTo, TypedAddressesAndTheClampToTheLastByte) {
          0x12,
          0x12},
         {"Backspace on an empty field does nothing", &big, {Backspace, '5'}, "5.......", 5, 5},
-        {"FFFFFFFF goes to the last byte", &big, Typed("FFFFFFFF"), "FFFFFFFF", 824, 999},
-        {"the file's size goes to the last byte", &big, Typed("3e8"), "3E8.....", 824, 999},
-        {"the last byte itself", &big, Typed("3E7"), "3E7.....", 824, 999},
-        {"a byte in the last page", &big, Typed("3E6"), "3E6.....", 824, 998},
-        {"beyond a short file's end", &small, Typed("64"), "64......", 0, 99},
+        {"FFFFFFFF goes to the last byte", &big, TypedKeys("FFFFFFFF"), "FFFFFFFF", 824, 999},
+        {"the file's size goes to the last byte", &big, TypedKeys("3e8"), "3E8.....", 824, 999},
+        {"the last byte itself", &big, TypedKeys("3E7"), "3E7.....", 824, 999},
+        {"a byte in the last page", &big, TypedKeys("3E6"), "3E6.....", 824, 998},
+        {"beyond a short file's end", &small, TypedKeys("64"), "64......", 0, 99},
         {"other characters, function and cursor keys do nothing",
          &big,
          {'1', 'g', ' ', '-', 'x', F7, F10, F1, Up, PgDn, CtrlHome, Left, Home, Del, Tab, Ins,
@@ -159,7 +144,8 @@ TEST(GoTo, TypedAddressesAndTheClampToTheLastByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HeadlessResult result = RunZrv(*c.file, *c.file, Script({{F5}, c.keys, {Enter}}));
+        const HeadlessResult result =
+            RunZrv(*c.file, *c.file, ScriptThenQuit({{F5}, c.keys, {Enter}}));
         ASSERT_EQ(result.exit_code, 0);
         // The field never runs over the ":" after it.
         EXPECT_EQ(FieldText(ScreenBeforeEnter(result), 1, 2, 10), c.field + ":");
@@ -226,8 +212,8 @@ TEST(GoTo, WithSyncTheOtherPaneKeepsItsDistance) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HeadlessResult result =
-            RunZrv(*c.upper, *c.lower, Script({c.setup, {F5}, Typed(c.typed), {Enter}}));
+        const HeadlessResult result = RunZrv(
+            *c.upper, *c.lower, ScriptThenQuit({c.setup, {F5}, TypedKeys(c.typed), {Enter}}));
         ASSERT_EQ(result.exit_code, 0);
         const ProgramState& s = *result.state;
         EXPECT_EQ(s.view.pane[kUpperPane].TopOffset, c.upper_top);
@@ -261,7 +247,7 @@ TEST(GoTo, FilesOf4GiBAndMoreTakeAsManyDigitsAsTheAddressColumnShows) {
         SCOPED_TRACE(c.typed);
         const std::string name = dir.Sparse("big", c.size, {{c.size - 1, 0x5A}});
         const HeadlessResult result =
-            RunZrv(name, name, Script({{key::F5}, Typed(c.typed), {key::Enter}}));
+            RunZrv(name, name, ScriptThenQuit({{key::F5}, TypedKeys(c.typed), {key::Enter}}));
         ASSERT_EQ(result.exit_code, 0);
         const int last_col = c.first_col + c.digits - 1;
         const ColorScheme& scheme = result.state->scheme;

@@ -11,26 +11,11 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/key_script.h"
 #include "system/dialog_boxes.h"
 #include "system/screen_services.h"
 
 namespace {
-
-std::vector<KeyCode> Typed(const std::string& text) {
-    std::vector<KeyCode> keys;
-    for (char c : text) keys.push_back(static_cast<uint8_t>(c));
-    return keys;
-}
-
-// The parts one after the other, then F10.
-std::vector<HeadlessKey> Script(std::initializer_list<std::vector<KeyCode>> parts) {
-    std::vector<HeadlessKey> keys;
-    for (const std::vector<KeyCode>& part : parts) {
-        for (KeyCode code : part) keys.push_back(HeadlessKey{code, false});
-    }
-    keys.push_back(HeadlessKey{key::F10, false});
-    return keys;
-}
 
 std::vector<KeyCode> Join(std::vector<KeyCode> first, const std::vector<KeyCode>& second) {
     first.insert(first.end(), second.begin(), second.end());
@@ -68,8 +53,9 @@ TEST(HexConverter, TheBoxWithBothFieldsAtZeroAndTheHexFieldActive) {
     };
     for (const Case& c : {Case{25, false}, Case{50, false}, Case{25, true}}) {
         SCOPED_TRACE(c.rows);
-        const HeadlessResult result = RunZrv(
-            files.a, files.b, Script({{key::PgDn, key::F3, key::Esc}}), c.rows, c.monochrome);
+        const HeadlessResult result =
+            RunZrv(files.a, files.b, ScriptThenQuit({{key::PgDn, key::F3, key::Esc}}), c.rows,
+                   c.monochrome);
         ASSERT_EQ(result.exit_code, 0);
         const ColorScheme& scheme = result.state->scheme;
         const int half = result.state->geo.HalfRows;
@@ -118,23 +104,23 @@ struct TypingCase {
 
 std::vector<TypingCase> TypingCases() {
     using namespace key;
-    const std::vector<KeyCode> full_decimal = Join({Tab}, Typed("4294967295"));
+    const std::vector<KeyCode> full_decimal = Join({Tab}, TypedKeys("4294967295"));
     std::vector<TypingCase> cases = {
         {"nothing typed", {}, "0........", "0..........", 32, false},
         {"F", {'F'}, "F........", "15.........", 33, false},
         {"F, then F, typed in lower case", {'f', 'f'}, "FF.......", "255........", 34, false},
         {"4294967295 in the Decimal field", full_decimal, "FFFFFFFF.", "4294967295.", 42, true},
-        {"nine digits of 4294967296", Join({Tab}, Typed("429496729")), "19999999.", "429496729..",
-         41, true},
-        {"4294967296 turns both fields to 0", Join({Tab}, Typed("4294967296")), "0........",
+        {"nine digits of 4294967296", Join({Tab}, TypedKeys("429496729")), "19999999.",
+         "429496729..", 41, true},
+        {"4294967296 turns both fields to 0", Join({Tab}, TypedKeys("4294967296")), "0........",
          "0..........", 32, true},
-        {"the digit after the reset replaces its 0", Join({Tab}, Typed("42949672967")), "7........",
-         "7..........", 33, true},
-        {"hex 80000000", Typed("80000000"), "80000000.", "2147483648.", 40, false},
-        {"decimal 2147483647", Join({Tab}, Typed("2147483647")), "7FFFFFFF.", "2147483647.", 42,
+        {"the digit after the reset replaces its 0", Join({Tab}, TypedKeys("42949672967")),
+         "7........", "7..........", 33, true},
+        {"hex 80000000", TypedKeys("80000000"), "80000000.", "2147483648.", 40, false},
+        {"decimal 2147483647", Join({Tab}, TypedKeys("2147483647")), "7FFFFFFF.", "2147483647.", 42,
          true},
-        {"decimal 000255", Join({Tab}, Typed("000255")), "FF.......", "000255.....", 38, true},
-        {"hex 00FF stays as typed", Typed("00FF"), "00FF.....", "255........", 36, false},
+        {"decimal 000255", Join({Tab}, TypedKeys("000255")), "FF.......", "000255.....", 38, true},
+        {"hex 00FF stays as typed", TypedKeys("00FF"), "00FF.....", "255........", 36, false},
         {"backspacing every digit leaves 0 in both",
          {'1', '2', Backspace, Backspace},
          "0........",
@@ -147,12 +133,12 @@ std::vector<TypingCase> TypingCases() {
          "7..........",
          33,
          false},
-        {"a ninth hex digit is not taken", Typed("123456789"), "12345678.", "305419896..", 40,
+        {"a ninth hex digit is not taken", TypedKeys("123456789"), "12345678.", "305419896..", 40,
          false},
-        {"an eleventh decimal digit is not taken", Join({Tab}, Typed("12345678901")), "499602D2.",
-         "1234567890.", 42, true},
+        {"an eleventh decimal digit is not taken", Join({Tab}, TypedKeys("12345678901")),
+         "499602D2.", "1234567890.", 42, true},
         {"insert into a full Hex field pushes its last digit out",
-         Join(Typed("12345678"), {Home, '9'}), "91234567.", "2435007847.", 33, false},
+         Join(TypedKeys("12345678"), {Home, '9'}), "91234567.", "2435007847.", 33, false},
         {"insert into a full Decimal field pushes its last digit out",
          Join(full_decimal, {Home, '1'}), "55346399.", "1429496729.", 33, true},
         {"a push above 4294967295 resets both", Join(full_decimal, {Home, '9'}), "0........",
@@ -236,8 +222,8 @@ TEST(HexConverter, BothFieldsConvertWhileTheUserTypes) {
     for (const bool monochrome : {false, true}) {
         for (const TypingCase& c : TypingCases()) {
             SCOPED_TRACE(std::string(c.what) + (monochrome ? " (monochrome)" : ""));
-            const HeadlessResult result =
-                RunZrv(files.a, files.b, Script({{key::F3}, c.keys, {key::Esc}}), 25, monochrome);
+            const HeadlessResult result = RunZrv(
+                files.a, files.b, ScriptThenQuit({{key::F3}, c.keys, {key::Esc}}), 25, monochrome);
             ASSERT_EQ(result.exit_code, 0);
             const TextScreen& screen = result.at_wait.at(result.at_wait.size() - 2);
             EXPECT_EQ(HexField(screen, 12), c.hex);
@@ -271,7 +257,8 @@ TEST(HexConverter, TheNextUseRemembersTheValueAndTheField) {
          "00FF.....",
          "255........",
          false},
-        {"after a reset to 0", Join({Tab}, Typed("9999999999")), "0........", "0..........", true},
+        {"after a reset to 0", Join({Tab}, TypedKeys("9999999999")), "0........", "0..........",
+         true},
         {"back in the Hex field",
          {Tab, '1', '6', ShiftTab, Enter},
          "10.......",
@@ -283,7 +270,7 @@ TEST(HexConverter, TheNextUseRemembersTheValueAndTheField) {
         std::vector<KeyCode> closing = c.first_use;
         if (closing.back() != Esc && closing.back() != Enter) closing.push_back(Esc);
         const HeadlessResult result =
-            RunZrv(files.a, files.b, Script({{F3}, closing, {F3, '1', Esc}}));
+            RunZrv(files.a, files.b, ScriptThenQuit({{F3}, closing, {F3, '1', Esc}}));
         ASSERT_EQ(result.exit_code, 0);
         const size_t reopened = 1 + closing.size() + 1;  // waiting for the '1'
         const TextScreen& again = result.at_wait.at(reopened);

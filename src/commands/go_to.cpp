@@ -17,16 +17,14 @@ int64_t ClampToLastByte(uint64_t value, int64_t file_size) {
     return static_cast<int64_t>(value);
 }
 
-// Leaves the field without giving the saved screen back: the moved panes stay as drawn.
+// Leaves the field without giving the saved screen back: the moved panes stay as drawn, and
+// the field's cells, which now show the new address, take the address colour again.
 void LeaveField(ProgramState& state, const AddressField& field) {
     MouseHide(state);
     for (int col = field.left; col <= field.right; ++col) {
         PutAttr(state.screen, col, field.row, state.scheme.AttrAddress);
     }
-    MouseShow(state);
-    state.ModalState = Modal::Browsing;
-    state.screen.text_attr = state.scheme.AttrTitle;
-    ShowKeyBar(state, KeyBar::Normal);
+    LeaveBox(state);
     UpdateStatus(state);
 }
 
