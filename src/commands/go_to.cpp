@@ -28,6 +28,21 @@ void LeaveField(ProgramState& state, const AddressField& field) {
     UpdateStatus(state);
 }
 
+// The value of the hex digits from the field's left column rightwards, up to the first cell that
+// is not a digit; `digits` tells how many there were.
+uint64_t ReadAddressField(const ProgramState& state, const AddressField& field, int* digits) {
+    uint64_t value = 0;
+    int count = 0;
+    for (int col = field.left; col <= field.right; ++col) {
+        const uint8_t ch = CharAt(state.screen, col, field.row);
+        if (!IsHexDigit(ch)) break;
+        value = value * 16 + static_cast<uint64_t>(HexDigitValue(ch));
+        ++count;
+    }
+    *digits = count;
+    return value;
+}
+
 }  // namespace
 
 AddressField GoToField(const ProgramState& state, PaneId p) {
@@ -56,19 +71,6 @@ EditResult AddressFieldEdit(ProgramState& state, uint8_t fill, int left, int rig
         ConsoleGoto(state.screen, column, row);
         MouseShow(state);
     }
-}
-
-uint64_t ReadAddressField(const ProgramState& state, const AddressField& field, int* digits) {
-    uint64_t value = 0;
-    int count = 0;
-    for (int col = field.left; col <= field.right; ++col) {
-        const uint8_t ch = CharAt(state.screen, col, field.row);
-        if (!IsHexDigit(ch)) break;
-        value = value * 16 + static_cast<uint64_t>(HexDigitValue(ch));
-        ++count;
-    }
-    *digits = count;
-    return value;
 }
 
 void GotoAddress(ProgramState& state) {

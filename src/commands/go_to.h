@@ -38,7 +38,3 @@ void GotoAddress(ProgramState& state);
 // in AttrDiff. Digits (shown upper-case) are added and Backspace removes them at the end only;
 // every other key is ignored. Gives Esc or Enter; the digits stay on the screen.
 EditResult AddressFieldEdit(ProgramState& state, uint8_t fill, int left, int right, int row);
-
-// The value of the hex digits from `left` rightwards, up to the first cell that is not a digit
-// or past `right`; `digits` tells how many there were.
-uint64_t ReadAddressField(const ProgramState& state, const AddressField& field, int* digits);
