@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/hex_converter.h"
 #include "commands/search_target.h"
 #include "host/host.h"
 #include "host/text_screen.h"
@@ -47,6 +48,7 @@ struct ProgramState {
     KeyboardState keyboard;
     ViewState view;
     SearchTarget search;
+    HexConverterState converter;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;

@@ -26,10 +26,6 @@ constexpr int kHeadingLastCol = 69;  // the box's right edge stands at column 70
 
 bool OnSeparator(int col) { return (col - kFieldStartCol) % 3 == 2; }
 
-bool IsHexDigit(uint8_t ch) {
-    return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
-}
-
 void ClearField(ProgramState& state, const SearchField& field) {
     FillCells(state, 0, state.scheme.AttrField, field.start, field.end, field.row);
 }

@@ -243,10 +243,7 @@ void StepToDifference(ProgramState& state, bool backward) {
     target.PatternLength = 1;
     target.TargetUnset = false;
     RunSearch(state);
-    state.ModalState = Modal::Browsing;
-    state.screen.text_attr = state.scheme.AttrTitle;
-    ShowKeyBar(state, KeyBar::Normal);
-    MouseShow(state);
+    LeaveBox(state);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The key table: every binding of the program, as data.
 #include <array>
 
+#include "commands/go_to.h"
+#include "commands/hex_converter.h"
 #include "commands/search_dialog.h"
 #include "commands/search_engine.h"
 #include "frame/exit.h"
@@ -25,6 +27,8 @@ constexpr std::array kKeyTable{
     Cmd(key::Esc, QuitProgram),
     Cmd(key::Space, SwitchPanes),
     Cmd(key::F1, ShowHelp),
+    Cmd(key::F3, HexConverter),
+    Cmd(key::F5, GotoAddress),
     Cmd(key::F7, SearchCommand),
     Cmd(key::Plus, NextDifference),
     Cmd(key::Minus, PreviousDifference),

@@ -10,6 +10,10 @@ void OpenBox(ProgramState& state, Modal modal, BoxBar bar) {
 
 void CloseBox(ProgramState& state, BoxBar bar) {
     RestoreScreen(state, SaveSlot::UnderBox);
+    LeaveBox(state, bar);
+}
+
+void LeaveBox(ProgramState& state, BoxBar bar) {
     state.ModalState = Modal::Browsing;
     state.screen.text_attr = state.scheme.AttrTitle;
     if (bar == BoxBar::Switch) ShowKeyBar(state, KeyBar::Normal);

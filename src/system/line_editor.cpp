@@ -8,21 +8,12 @@
 
 namespace {
 
-struct LineEdit {
-    int left;
-    int right;
-    int row;
-    int column;
-    bool first_key;  // typing still replaces the whole field
-    EditResult result;
-};
-
 uint8_t FieldChar(const ProgramState& state, const LineEdit& e, int col) {
     return CharAt(state.screen, col, e.row);
 }
 
 void ClearField(ProgramState& state, const LineEdit& e) {
-    FillCells(state, 0, kLineFieldAttr, e.left, e.right, e.row);
+    FillCells(state, 0, e.rules->clear_attr, e.left, e.right, e.row);
 }
 
 // Cells from+1 .. right move one cell left; the cell at right keeps its character.
@@ -125,19 +116,24 @@ void ActOnKey(ProgramState& state, LineEdit& e, KeyCode code) {
             return;
         }
     }
-    if (code >= 1 && code <= 255) TypeCharacter(state, e, static_cast<uint8_t>(code));
+    if (code < 1 || code > 255) return;
+    uint8_t ch = static_cast<uint8_t>(code);
+    if (e.rules->accept != nullptr) ch = e.rules->accept(ch);
+    if (ch != 0) TypeCharacter(state, e, ch);
 }
 
 }  // namespace
 
-EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitSet exit_set) {
-    LineEdit e{left, right, row, left, true, EditResult::None};
+EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitSet exit_set,
+                    const LineEditRules& rules) {
+    LineEdit e{left, right, row, left, true, EditResult::None, &rules};
     ConsoleGoto(state.screen, e.column, e.row);
     state.InsertMode = true;
     do {
         state.LastKey = ReadKeyCode(state);
         MouseHide(state);
         ActOnKey(state, e, state.LastKey);
+        if (rules.after_key != nullptr) rules.after_key(state, e);
         ConsoleGoto(state.screen, e.column, e.row);
         MouseShow(state);
     } while (!exit_set.Contains(e.result));

@@ -5,11 +5,16 @@
 // LastKey) until one gives a result in the caller's exit set: Esc, Enter, Tab, Shift-Tab, Up or
 // Down. Until the first Left, Right, End or Ins (whether or not the cursor could move), typing a
 // character first clears the field, so a pre-filled text is replaced; Del then clears it too,
-// Home and Backspace leave that state alone. The cell at `right` never takes a typed character, so the
-// field holds at most right - left characters: in insert mode a character typed into a full
+// Home and Backspace leave that state alone. The cell at `right` never takes a typed character, so
+// the field holds at most right - left characters: in insert mode a character typed into a full
 // field pushes out the one at right - 1, in overwrite mode typing stops there. Clearing writes
-// NUL in kLineFieldAttr over the field; every other change touches characters only. Extended
-// keys without a binding, and code 0, are ignored. The console cursor follows the column.
+// NUL in kLineFieldAttr (or the rules' clear_attr) over the field; every other change touches
+// characters only. Extended keys without a binding, and code 0, are ignored. The console cursor
+// follows the column.
+//
+// LineEditRules let a field narrow this: which typed characters it takes (and as what), the
+// attribute a cleared field gets, and a step that runs after every key, whatever it was, before
+// the result is tested; that step may rewrite the field, the column and the replace state.
 #pragma once
 
 #include <cstdint>
@@ -42,4 +47,26 @@ constexpr EditExitSet ExitOn(std::initializer_list<EditResult> results) {
 // The attribute the callers draw the field in and a cleared field gets.
 constexpr uint8_t kLineFieldAttr = 0x30;
 
-EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitSet exit_set);
+struct LineEditRules;
+
+// The editor's state while it runs.
+struct LineEdit {
+    int left;
+    int right;
+    int row;
+    int column;
+    bool first_key;  // typing still replaces the whole field
+    EditResult result;
+    const LineEditRules* rules;
+};
+
+struct LineEditRules {
+    uint8_t clear_attr = kLineFieldAttr;
+    // The character a typed code 1-255 writes, or 0 when the field does not take it; none: every
+    // character as it is.
+    uint8_t (*accept)(uint8_t ch) = nullptr;
+    void (*after_key)(ProgramState& state, LineEdit& edit) = nullptr;
+};
+
+EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitSet exit_set,
+                    const LineEditRules& rules = LineEditRules{});

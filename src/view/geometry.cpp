@@ -22,6 +22,7 @@ Geometry ComputeGeometry(int screen_rows) {
     g.RowToUpper[kLowerPane] = -h;
     g.HexConverterHexRow = h - 2;
     g.HexConverterDecimalRow = h + 1;
+    g.HexConverterOkRow = h + 3;
     g.SearchHexFieldRow = h - 2;
     g.SearchCharFieldRow = h;
     return g;

@@ -23,6 +23,7 @@ struct Geometry {
     // Input-field rows of the dialogs that sit around the middle row.
     int HexConverterHexRow = 10;
     int HexConverterDecimalRow = 13;
+    int HexConverterOkRow = 15;
     int SearchHexFieldRow = 10;
     int SearchCharFieldRow = 12;
 };

@@ -12,18 +12,6 @@ constexpr size_t kTitleWidth = 34;
 constexpr int kKeyDigitColumns[] = {0,  7,  8,  15, 16, 23, 24, 31, 32, 39,
                                     40, 47, 48, 55, 56, 63, 64, 71, 72, 73};
 
-// First column of a pane's address and the column of its ":".
-struct AddressSpan {
-    int first;
-    int colon;
-};
-
-AddressSpan AddressColumns(int64_t file_size) {
-    const int digits = AddressDigits(file_size);
-    if (digits <= 9) return AddressSpan{10 - digits, 10};
-    return AddressSpan{1, 1 + digits};
-}
-
 void PaintCursorCells(TextScreen& s, int col, int row, uint8_t attr) {
     PutAttr(s, CharColumn(col), row, attr);
     PutAttr(s, HexColumn(col), row, attr);
@@ -42,6 +30,12 @@ int AddressDigits(int64_t file_size) {
     if (digits < 8) digits = 8;
     if (digits > 11) digits = 11;
     return digits;
+}
+
+AddressSpan AddressColumns(int64_t file_size) {
+    const int digits = AddressDigits(file_size);
+    if (digits <= 9) return AddressSpan{10 - digits, 10};
+    return AddressSpan{1, 1 + digits};
 }
 
 std::string ShortenPath(const std::string& path) {

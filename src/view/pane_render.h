@@ -27,6 +27,13 @@ void DrawFrame(ProgramState& state);
 std::string ShortenPath(const std::string& path);
 // Hex digits of a pane's addresses: max(8, the digits of FileSize - 1), at most 11.
 int AddressDigits(int64_t file_size);
+// Where a data line's address stands: the column of its first digit and of the ":" after it.
+// Up to 9 digits end at column 9; longer addresses start at column 1 and push the ":" right.
+struct AddressSpan {
+    int first;
+    int colon;
+};
+AddressSpan AddressColumns(int64_t file_size);
 void DrawPaneLine(ProgramState& state, PaneId p, int row, int64_t offset);
 void PlaceCursor(ProgramState& state, PaneId p);
 void ClampCursorToEnd(ProgramState& state, PaneId p);
