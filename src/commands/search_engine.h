@@ -4,9 +4,10 @@
 // (TargetOffset, MovePaneTo), or shows a warning: "No target specified" (no target, or an empty
 // pattern; nothing is opened), "Unable to open file" (a file cannot be opened by the name the
 // pane was opened with, or that name now leads to another file than the one the pane shows),
-// "Disk I/O error" (a read failed, or no memory for the blocks) or "Target not found"; panes stay in all four cases. The
-// first run after the search box may match under the cursor; every later run starts one byte
-// after it.
+// "Disk I/O error" (a read failed, or no memory for the blocks) or "Target not found"; panes
+// stay in all four cases. The first run after the search box may match under the cursor; every
+// later run starts one byte after it. A file that ends early under a run (it shrank) ends the
+// run there as at its end.
 //
 // What is compared. A pattern search scans the active pane's file from its cursor. A
 // difference step compares, at equal distances d from the two cursors, the byte of the
