@@ -1,6 +1,7 @@
 // Speed of the search engine: the scanning kernels on 1 MiB spans in the cache, at every level
-// the processor runs, and whole runs of "+", "-" and a pattern search over two 64 MiB files in
-// the page cache. Whole-process figures against cmp, cat and grep: bench/compare_peers.sh.
+// the processor runs, whole runs of "+", "-" and a pattern search over two 64 MiB files in the
+// page cache, and the block scanner alone comparing those files whole. Whole-process figures
+// against cmp, cat and grep: bench/compare_peers.sh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/block_scanner.h"
 #include "commands/search_engine.h"
 #include "commands/search_kernels.h"
 #include "program_state.h"
@@ -172,5 +174,33 @@ void BM_PatternSearchRun(benchmark::State& bench) {
     bench.SetBytesProcessed(bench.iterations() * kFileSize);
 }
 BENCHMARK(BM_PatternSearchRun)->ArgName("caseless")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The block scanner alone over both panes' files, the way a whole-file comparison reads them:
+// every difference of each block pair found with the kernel.
+void BM_ScanEveryDifference(benchmark::State& bench) {
+    auto session = StartOnFiles();
+    ProgramState& state = session->state();
+    BlockScanRequest request;
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        ScanSpan& span = p == kUpperPane ? request.a : request.b;
+        span = ScanSpan{&state.view.file[p].file, 0, state.view.file[p].FileSize};
+    }
+    for (auto _ : bench) {
+        int64_t differences = 0;
+        ScanBlocks(state.files, request, [&differences](const BlockPair& pair) {
+            const auto size = static_cast<size_t>(pair.count);
+            for (size_t from = 0; from < size;) {
+                const size_t i = FirstDifference(pair.a + from, pair.b + from, size - from);
+                if (i == kNotFound) break;
+                ++differences;
+                from += i + 1;
+            }
+            return ScanVerdict::GoOn;
+        });
+        if (differences != 2) bench.SkipWithError("the files do not differ in two bytes");
+    }
+    bench.SetBytesProcessed(bench.iterations() * 2 * kFileSize);
+}
+BENCHMARK(BM_ScanEveryDifference)->Unit(benchmark::kMillisecond);
 
 }  // namespace

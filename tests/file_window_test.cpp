@@ -2,13 +2,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"
 #include "view/file_window.h"
+#include "system/number_text.h"
 
 namespace {
 
@@ -139,6 +145,128 @@ TEST(FileWindow, FailedReReadIsFatal) {
     };
     const HeadlessResult result = RunHeadless(std::move(config));
     EXPECT_EQ(result.exit_code, 3);
+}
+
+enum class NameChange { None, Replaced, Removed };
+
+// The pane's name reopened in each mode, the name left as it was or made to lead elsewhere.
+TEST(PaneFileByName, ReopenTakesOnlyTheFileThePaneShows) {
+    struct Case {
+        const char* what;
+        OpenMode mode;
+        NameChange change;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"the same file, to read", OpenMode::Read, NameChange::None, true},
+        {"the same file, to write", OpenMode::ReadWrite, NameChange::None, true},
+        {"another file under the name, to read", OpenMode::Read, NameChange::Replaced, false},
+        {"another file under the name, to write", OpenMode::ReadWrite, NameChange::Replaced, false},
+        {"the name removed", OpenMode::Read, NameChange::Removed, false},
+        {"the mode that would empty it", OpenMode::Write, NameChange::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const auto bytes = CountingBytes(3000, 9);
+        const std::string name = dir.Write("a.bin", bytes);
+        auto session = OpenSession(name, dir.Write("b.bin", "x"));
+        ProgramState& s = session->state();
+        const int pane_fd = s.view.file[kUpper].file.fd;
+        // The twin holds the same bytes: only its identity differs.
+        if (c.change == NameChange::Replaced) {
+            ASSERT_EQ(std::rename(dir.Write("twin.bin", bytes).c_str(), name.c_str()), 0);
+        }
+        if (c.change == NameChange::Removed) {
+            ASSERT_EQ(std::remove(name.c_str()), 0);
+        }
+
+        DiskFile out;
+        EXPECT_EQ(ReopenPaneFile(s, kUpper, out, c.mode), c.opens);
+        EXPECT_EQ(out.is_open, c.opens);
+        EXPECT_EQ(s.files.IoResult, 0);
+        EXPECT_TRUE(s.view.file[kUpper].file.is_open);
+        EXPECT_EQ(s.view.file[kUpper].file.fd, pane_fd);
+        if (c.opens) {
+            EXPECT_NE(out.fd, pane_fd);
+            uint8_t first = 0;
+            EXPECT_EQ(ReadBlock(s.files, out, &first, 1), 1);
+            EXPECT_EQ(first, bytes[0]);
+            const int access = ::fcntl(out.fd, F_GETFL) & O_ACCMODE;
+            EXPECT_EQ(access, c.mode == OpenMode::Read ? O_RDONLY : O_RDWR);
+            CloseFile(s.files, out);
+        }
+        if (c.change == NameChange::None) {
+            EXPECT_EQ(dir.Read("a.bin"), bytes);
+        }
+    }
+}
+
+// A byte changed on disk inside the window: the usual redraw keeps the old byte, the forced
+// re-read shows the new one and keeps the window and the page where they were.
+TEST(FileWindow, ForcedReReadShowsAByteChangedInsideTheWindow) {
+    ScratchFolder dir;
+    const auto bytes = CountingBytes(100000, 7);
+    const std::string name = dir.Write("a", bytes);
+    auto session = OpenSession(name, dir.Write("b", "x"));
+    ProgramState& s = session->state();
+    PaneState& pane = s.view.pane[kUpper];
+    pane.TopOffset = 50000;
+    LoadAndDrawPane(s, kUpper);
+    ASSERT_EQ(pane.WindowBase, 34000);
+    struct Case {
+        int64_t offset;
+        int row;
+        int col;
+    };
+    for (const Case& c : {Case{50000, 1, 0}, Case{50017, 2, 1}, Case{50175, 11, 15}}) {
+        SCOPED_TRACE(c.offset);
+        const uint8_t old_byte = bytes[static_cast<size_t>(c.offset)];
+        const uint8_t new_byte = static_cast<uint8_t>(~old_byte);
+        const int fd = ::open(name.c_str(), O_WRONLY);
+        ASSERT_EQ(::pwrite(fd, &new_byte, 1, c.offset), 1);
+        ::close(fd);
+        LoadAndDrawPane(s, kUpper);
+        EXPECT_EQ(CharAt(s.screen, CharCol(c.col), c.row), old_byte);
+        RereadPaneWindow(s, kUpper);
+        EXPECT_EQ(CharAt(s.screen, CharCol(c.col), c.row), new_byte);
+        EXPECT_EQ(RowText(s.screen, c.row, HexCol(c.col), HexCol(c.col) + 1), HexByte(new_byte));
+        EXPECT_EQ(pane.WindowBase, 34000);
+        EXPECT_EQ(pane.TopOffset, 50000);
+    }
+}
+
+TEST(FileWindow, FailedForcedReReadIsFatal) {
+    ScratchFolder dir;
+    auto fail = std::make_shared<bool>(false);
+    HeadlessConfig config;
+    config.args = {"zrv", dir.Write("a", CountingBytes(1000)), dir.Write("b", "x")};
+    config.keys = Keys({key::Enter});  // dismisses the message
+    config.adjust_file_ops = [fail](FileOps& ops) {
+        auto real_read = ops.read;
+        ops.read = [fail, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+            if (*fail) {
+                errno = EIO;
+                return -1;
+            }
+            return real_read(fd, buffer, count);
+        };
+    };
+    auto session = StartHeadlessSession(std::move(config));
+    ASSERT_FALSE(session->ended);
+    *fail = true;
+    // The fatal message ends the program, which unwinds a headless session to its caller.
+    EXPECT_ANY_THROW(RereadPaneWindow(session->state(), kUpper));
+    ASSERT_FALSE(session->result.at_wait.empty());
+    const TextScreen& shown = session->result.at_wait.back();
+    const int h = session->state().geo.HalfRows;
+    bool disk_error = false;
+    for (int row = 0; row < shown.rows; ++row) {
+        disk_error = disk_error || RowText(shown, row).find("Disk I/O error") != std::string::npos;
+    }
+    EXPECT_TRUE(disk_error);
+    EXPECT_EQ(RowText(shown, h - 4).find("Warning"), std::string::npos);  // the fatal form
+    EXPECT_EQ(session->result.keys_used, 1u);
 }
 
 }  // namespace

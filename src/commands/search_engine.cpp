@@ -2,11 +2,9 @@
 #include "commands/search_engine.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "commands/block_scanner.h"
 #include "commands/search_kernels.h"
 #include "program_state.h"
 #include "system/box_scaffold.h"
@@ -16,125 +14,32 @@
 
 namespace {
 
-// Bytes read per file and block: a run starts at a quarter of the largest size, so that even a
-// slow device is polled soon, and the sizes follow the time blocks take (PaceBlocks).
-constexpr int64_t kLargestBlock = int64_t{1} << 20;
-constexpr int64_t kFirstBlock = kLargestBlock / 4;
-// Blocks never get smaller than this; it also is the buffer size when memory is short.
-constexpr int64_t kSmallestBlock = 32 * 1024;
-// The time one block may take: the keys are looked at after every block.
-constexpr auto kBlockTime = std::chrono::milliseconds(20);
-
 // The box's name is centred on columns 32 to 43.
 constexpr int kNameCentreFirst = 32;
 constexpr int kNameCentreWidth = 12;
 
-enum class Outcome { Found, NotFound, ReadFailed, Stopped };
-
-struct FreeBlock {
-    void operator()(uint8_t* block) const { std::free(block); }
-};
-using BlockBuffer = std::unique_ptr<uint8_t[], FreeBlock>;
-
-// Buffers start on a page boundary (see ReadAt).
-constexpr size_t kBufferAlignment = 4096;
-
-// What one run holds; all of it is given back by EndSearch.
+// What one run holds; its handles are closed by EndSearch.
 struct SearchRun {
-    bool differences = false;  // a difference step: file B and buffer B are used too
+    bool differences = false;  // a difference step: file B is read too
     bool backward = false;
     PaneId pane_a = kUpperPane;
     int64_t cursor_a = 0;  // OffsetUnderCursor of pane A and of the active pane, before the run
     int64_t cursor_b = 0;
     DiskFile file_a;
     DiskFile file_b;
-    BlockBuffer buffer_a;  // block bytes, and room for the bytes before them in their page
-    BlockBuffer buffer_b;
-    const uint8_t* data_a = nullptr;  // the current block's bytes inside the buffers
-    const uint8_t* data_b = nullptr;
-    int64_t capacity = kLargestBlock;  // bytes a buffer holds, not counting its lead page
-    int64_t block = kFirstBlock;       // bytes asked for per read
     SearchPatternSpan pattern;
     int64_t pattern_length = 1;  // bytes one candidate spans
     int64_t hit_distance = 0;    // from cursor_a (and cursor_b) to the hit
 };
 
-// Opens the pane's file again for reading, by the name it was opened with; false (and nothing
-// left open) when that fails or the name now leads to another file than the pane's.
-bool OpenSearchFile(ProgramState& state, PaneId p, DiskFile& file) {
-    FileSlot& slot = state.view.file[p];
-    if (OpenFile(state.files, slot.OpenName, file, OpenMode::Read) != 0) return false;
-    dev_t own_device{}, new_device{};
-    ino_t own_inode{}, new_inode{};
-    const bool same = FileIdentity(state.files, slot.file, &own_device, &own_inode) &&
-                      FileIdentity(state.files, file, &new_device, &new_inode) &&
-                      own_device == new_device && own_inode == new_inode;
-    FetchIoResult(state.files);
-    if (same) return true;
-    CloseFile(state.files, file);
-    FetchIoResult(state.files);
-    return false;
-}
-
-BlockBuffer TakeBuffer(int64_t block) {
-    const size_t size = static_cast<size_t>(block) + kBufferAlignment;
-    return BlockBuffer(static_cast<uint8_t*>(std::aligned_alloc(kBufferAlignment, size)));
-}
-
-// Takes the run's buffers, the largest size the heap gives; false when not even the smallest.
-bool TakeBuffers(SearchRun& run) {
-    for (const int64_t size : {kLargestBlock, kSmallestBlock}) {
-        run.buffer_a = TakeBuffer(size);
-        if (run.differences && run.buffer_a) run.buffer_b = TakeBuffer(size);
-        if (run.buffer_a && (!run.differences || run.buffer_b)) {
-            run.capacity = size;
-            run.block = std::min(kFirstBlock, size);
-            return true;
-        }
-        run.buffer_a.reset();
-        run.buffer_b.reset();
-    }
-    return false;
-}
-
 void EndSearch(ProgramState& state, SearchRun& run) {
     if (run.file_a.is_open) CloseFile(state.files, run.file_a);
-    run.buffer_a.reset();
     if (run.file_b.is_open) CloseFile(state.files, run.file_b);
-    run.buffer_b.reset();
     // A failed close of a read-only handle loses nothing; its code must not outlive the run.
     FetchIoResult(state.files);
     CloseBox(state, BoxBar::Keep);
     state.MouseBusy = false;
     DropWaitingKeys(state);
-}
-
-// Reads up to count bytes from the position into the buffer and points *data at them; gives
-// their number, or -1 when the seek or the read failed. The read starts at the page boundary
-// at or below the position: the kernel copies a page into a buffer that starts at the same
-// place in its page several times faster than into one that is shifted against it.
-int64_t ReadAt(ProgramState& state, DiskFile& file, int64_t position, uint8_t* buffer,
-               int64_t count, const uint8_t** data) {
-    const int64_t lead = position % static_cast<int64_t>(kBufferAlignment);
-    SeekFile(state.files, file, position - lead);
-    const int64_t got =
-        state.files.IoResult == 0 ? ReadBlock(state.files, file, buffer, lead + count) : 0;
-    if (FetchIoResult(state.files) != 0) return -1;
-    *data = buffer + lead;
-    return std::max<int64_t>(0, got - lead);
-}
-
-// Reads the bytes at distance `distance` from the cursors: up to `count` of file A, and of
-// file B as many as file A gave. Gives the bytes both blocks hold, or -1 on a failed read.
-int64_t ReadBlocks(ProgramState& state, SearchRun& run, int64_t distance, int64_t count) {
-    int64_t got =
-        ReadAt(state, run.file_a, run.cursor_a + distance, run.buffer_a.get(), count, &run.data_a);
-    if (got > 0 && run.differences) {
-        const int64_t got_b = ReadAt(state, run.file_b, run.cursor_b + distance, run.buffer_b.get(),
-                                     got, &run.data_b);
-        got = got_b < 0 ? -1 : std::min(got, got_b);
-    }
-    return got;
 }
 
 // Looks at every waiting keystroke: true at an Esc. Every other key is dropped, an extended
@@ -151,73 +56,41 @@ bool EscTyped(ProgramState& state) {
     return false;
 }
 
-// The index of the nearest candidate in a block of count bytes, or kNotFound.
-size_t ScanBlock(const SearchRun& run, int64_t count) {
-    const auto size = static_cast<size_t>(count);
+// The index of the nearest candidate in a block pair, or kNotFound.
+size_t ScanPair(const SearchRun& run, const BlockPair& pair) {
+    const auto size = static_cast<size_t>(pair.count);
     if (run.differences) {
-        return run.backward ? LastDifference(run.data_a, run.data_b, size)
-                            : FirstDifference(run.data_a, run.data_b, size);
+        return run.backward ? LastDifference(pair.a, pair.b, size)
+                            : FirstDifference(pair.a, pair.b, size);
     }
-    if (count < run.pattern_length) return kNotFound;
-    return run.backward ? LastMatch(run.data_a, size, run.pattern)
-                        : FirstMatch(run.data_a, size, run.pattern);
-}
-
-// Sizes the next block after the time this one took: a slow block shrinks the next ones in
-// proportion (to half the allowed time), a quick one doubles them, up to the buffers' size.
-void PaceBlocks(SearchRun& run, std::chrono::steady_clock::time_point began) {
-    const auto took = std::chrono::steady_clock::now() - began;
-    if (took > kBlockTime) {
-        const double share = std::chrono::duration<double>(kBlockTime / 2) / took;
-        const auto scaled = static_cast<int64_t>(static_cast<double>(run.block) * share);
-        run.block = std::max(kSmallestBlock, scaled / kSmallestBlock * kSmallestBlock);
-    } else if (took < kBlockTime / 4) {
-        run.block = std::min(run.capacity, run.block * 2);
-    }
+    if (pair.count < run.pattern_length) return kNotFound;
+    return run.backward ? LastMatch(pair.a, size, run.pattern)
+                        : FirstMatch(pair.a, size, run.pattern);
 }
 
 // Forward: candidates at distances start, start + 1, ... while the whole candidate lies within
-// the file (both files for a difference). Consecutive blocks overlap by one candidate less one
-// byte, so a pattern across two blocks is found.
-Outcome ScanForward(ProgramState& state, SearchRun& run, int64_t start) {
-    int64_t distance = start;
-    for (;;) {
-        const auto began = std::chrono::steady_clock::now();
-        const int64_t asked = run.block;
-        const int64_t count = ReadBlocks(state, run, distance, asked);
-        if (count < 0) return Outcome::ReadFailed;
-        if (EscTyped(state)) return Outcome::Stopped;
-        const size_t hit = ScanBlock(run, count);
-        if (hit != kNotFound) {
-            run.hit_distance = distance + static_cast<int64_t>(hit);
-            return Outcome::Found;
-        }
-        if (count < asked) return Outcome::NotFound;  // a file ended inside this block
-        distance += count - (run.pattern_length - 1);
-        PaceBlocks(run, began);
+// the file (both files for a difference). Backward: candidates lying wholly below the cursors,
+// nearest first, down to the start of the file whose cursor is nearer its start. Blocks overlap
+// by one candidate less one byte, so a pattern across two blocks is found.
+ScanOutcome ScanForHit(ProgramState& state, SearchRun& run, int64_t start) {
+    BlockScanRequest request;
+    request.direction = run.backward ? ScanDirection::Backward : ScanDirection::Forward;
+    request.overlap = run.pattern_length - 1;
+    request.a = run.backward ? ScanSpan{&run.file_a, 0, run.cursor_a}
+                             : ScanSpan{&run.file_a, run.cursor_a + start, kUpToFileEnd};
+    if (run.differences) {
+        request.b = run.backward ? ScanSpan{&run.file_b, 0, run.cursor_b}
+                                 : ScanSpan{&run.file_b, run.cursor_b + start, kUpToFileEnd};
     }
-}
-
-// Backward: candidates lying wholly below the cursors, nearest first, down to the start of the
-// file whose cursor is nearer its start. Blocks overlap as forward ones do.
-Outcome ScanBackward(ProgramState& state, SearchRun& run) {
-    const int64_t lowest = run.differences ? -std::min(run.cursor_a, run.cursor_b) : -run.cursor_a;
-    int64_t end = 0;  // the distance just above the block
-    for (;;) {
-        const auto began = std::chrono::steady_clock::now();
-        const int64_t first = std::max(lowest, end - run.block);
-        const int64_t count = ReadBlocks(state, run, first, end - first);
-        if (count < 0) return Outcome::ReadFailed;
-        if (EscTyped(state)) return Outcome::Stopped;
-        const size_t hit = ScanBlock(run, count);
-        if (hit != kNotFound) {
-            run.hit_distance = first + static_cast<int64_t>(hit);
-            return Outcome::Found;
-        }
-        if (first == lowest || end - first < run.pattern_length) return Outcome::NotFound;
-        end = first + run.pattern_length - 1;
-        PaceBlocks(run, began);
-    }
+    return ScanBlocks(
+        state.files, request,
+        [&run](const BlockPair& pair) {
+            const size_t hit = ScanPair(run, pair);
+            if (hit == kNotFound) return ScanVerdict::GoOn;
+            run.hit_distance = pair.offset_a + static_cast<int64_t>(hit) - run.cursor_a;
+            return ScanVerdict::Stop;
+        },
+        [&state] { return EscTyped(state); });
 }
 
 // Moves the panes onto the hit: the other pane first (a difference step, or SyncMode on), then
@@ -268,8 +141,8 @@ void RunSearch(ProgramState& state) {
                               target.kind == BytePredicate::CaselessPattern ? PatternCase::Caseless
                                                                             : PatternCase::Exact};
     }
-    if ((run.differences && !OpenSearchFile(state, state.ActivePane, run.file_b)) ||
-        !OpenSearchFile(state, run.pane_a, run.file_a)) {
+    if ((run.differences && !ReopenPaneFile(state, state.ActivePane, run.file_b, OpenMode::Read)) ||
+        !ReopenPaneFile(state, run.pane_a, run.file_a, OpenMode::Read)) {
         if (run.file_b.is_open) CloseFile(state.files, run.file_b);
         FetchIoResult(state.files);
         MessageBox(state, kMessageCannotOpen, MessageKind::Warning);
@@ -279,29 +152,24 @@ void RunSearch(ProgramState& state) {
     OpenBox(state, state.ModalState, BoxBar::Keep);
     MouseShow(state);
     state.MouseBusy = true;
-    if (!TakeBuffers(run)) {
-        EndSearch(state, run);
-        MessageBox(state, kMessageDiskError, MessageKind::Warning);
-        return;
-    }
     run.cursor_a = OffsetUnderCursor(state, run.pane_a);
     run.cursor_b = OffsetUnderCursor(state, state.ActivePane);
     ShowSearchingBox(state);
 
-    const Outcome outcome =
-        run.backward ? ScanBackward(state, run) : ScanForward(state, run, start);
+    const ScanOutcome outcome = ScanForHit(state, run, start);
     EndSearch(state, run);
     switch (outcome) {
-        case Outcome::Found:
+        case ScanOutcome::VisitorStopped:
             MoveToHit(state, run);
             break;
-        case Outcome::NotFound:
+        case ScanOutcome::ReachedEnd:
             MessageBox(state, kMessageNotFound, MessageKind::Warning);
             break;
-        case Outcome::ReadFailed:
+        case ScanOutcome::ReadFailed:
+        case ScanOutcome::NoMemory:
             MessageBox(state, kMessageDiskError, MessageKind::Warning);
             break;
-        case Outcome::Stopped:
+        case ScanOutcome::StopAsked:
             break;
     }
 }

@@ -4,9 +4,10 @@
 // (TargetOffset, MovePaneTo), or shows a warning: "No target specified" (no target, or an empty
 // pattern; nothing is opened), "Unable to open file" (a file cannot be opened by the name the
 // pane was opened with, or that name now leads to another file than the one the pane shows),
-// "Disk I/O error" (a read failed) or "Target not found"; panes stay in all four cases. The
-// first run after the search box may match under the cursor; every later run starts one byte
-// after it.
+// "Disk I/O error" (a read failed, or no memory for the blocks) or "Target not found"; panes
+// stay in all four cases. The first run after the search box may match under the cursor; every
+// later run starts one byte after it. A file that ends early under a run (it shrank) ends the
+// run there as at its end.
 //
 // What is compared. A pattern search scans the active pane's file from its cursor. A
 // difference step compares, at equal distances d from the two cursors, the byte of the
@@ -15,13 +16,12 @@
 // d = -1, -2, ... down to the start of the file whose cursor is nearer its start. A hit moves
 // both panes by d (a pattern hit moves only the active pane unless SyncMode is on).
 //
-// How. The run reads its own read-only handles on the panes' files in blocks of up to 1 MiB
-// into two buffers it frees at its end, scans each block with the vector kernels of
-// search_kernels.h and, after every block, looks at the waiting keys: an Esc among them ends
-// the run with the panes as they were and no message, every other key is dropped. Blocks get
-// smaller when one takes longer than 20 ms, so Esc is always noticed well within 0.1 s. While it
-// runs the "Searching the file" box shows and MouseBusy is set; at its end the screen is
-// restored, waiting keys and any half-read extended key are dropped, and ModalState is 0.
+// How. The run opens its own read-only handles on the panes' files (ReopenPaneFile) and
+// scans them with the block scanner (block_scanner.h) and the vector kernels of
+// search_kernels.h; between blocks it looks at the waiting keys: an Esc among them ends the run
+// with the panes as they were and no message, every other key is dropped. While it runs the
+// "Searching the file" box shows and MouseBusy is set; at its end the screen is restored, waiting
+// keys and any half-read extended key are dropped, and ModalState is 0.
 #pragma once
 
 struct ProgramState;

@@ -2,6 +2,7 @@
 #include "frame/startup.h"
 
 #include <string>
+#include <utility>
 
 #include "frame/exit.h"
 #include "frame/main_loop.h"
@@ -10,6 +11,7 @@
 #include "system/number_text.h"
 #include "system/paths.h"
 #include "view/file_window.h"
+#include "view/pane_file.h"
 #include "view/pane_render.h"
 
 namespace {
@@ -39,19 +41,23 @@ std::string PrintableName(const std::string& name) {
     EndBeforeScreen(state, "File not found " + PrintableName(shown), code);
 }
 
-// Opens the file of pane p and measures it; a failure ends the program with the code.
+// Opens the file of pane p; a failure ends the program with the code, naming the expanded name,
+// or the name as given when it could not be expanded (then nothing is opened).
 void OpenPaneFile(ProgramState& state, PaneId p, bool expanded, int code) {
     FileSlot& slot = state.view.file[p];
     if (!expanded) ReportNotFound(state, slot.OpenName, code);
-    if (OpenFile(state.files, slot.OpenName, slot.file, OpenMode::Read) != 0) {
+    if (OpenNamedFile(state.files, slot) != OpenOutcome::Opened) {
         ReportNotFound(state, slot.FullPath, code);
     }
 }
 
-void MeasurePaneFile(ProgramState& state, PaneId p, int code) {
+// Measures the file of pane p; a failure ends the program with the code. Gives NullFile for an
+// empty file, which the caller refuses once both files are measured.
+OpenOutcome MeasurePaneFile(ProgramState& state, PaneId p, int code) {
     FileSlot& slot = state.view.file[p];
-    slot.FileSize = FileLength(state.files, slot.file);
-    if (FetchIoResult(state.files) != 0) ReportNotFound(state, slot.FullPath, code);
+    const OpenOutcome measured = MeasureOpenedFile(state.files, slot);
+    if (measured == OpenOutcome::NotFound) ReportNotFound(state, slot.FullPath, code);
+    return measured;
 }
 
 void InitialPaneState(ProgramState& state) {
@@ -84,32 +90,27 @@ void RunProgram(ProgramState& state) {
 void StartBrowsing(ProgramState& state) {
     FileSlot& first = state.view.file[kUpperPane];
     FileSlot& second = state.view.file[kLowerPane];
-    first.OpenName = ParamWord(state.args, 1);
-    second.OpenName = ParamWord(state.args, 2);
-    if (first.OpenName.empty() || second.OpenName.empty()) {
+    const std::string first_name = ParamWord(state.args, 1);
+    const std::string second_name = ParamWord(state.args, 2);
+    if (first_name.empty() || second_name.empty()) {
         state.host.error_line(state, "Gemelon");
         EndBeforeScreen(state, "Usage: ZRV <File1> <File2>", 1);
     }
 
     // Both names are expanded before either file is opened, and both files are opened before
-    // either is measured.
-    const bool first_expanded = ExpandPath(state.files, first.OpenName, &first.FullPath);
-    FetchIoResult(state.files);
-    const bool second_expanded = ExpandPath(state.files, second.OpenName, &second.FullPath);
-    FetchIoResult(state.files);
+    // either is measured; of two refusals at one step the first file's is reported.
+    const bool first_expanded = NamePaneFile(state.files, first_name, PathForm::Expanded, first);
+    const bool second_expanded = NamePaneFile(state.files, second_name, PathForm::Expanded, second);
     OpenPaneFile(state, kUpperPane, first_expanded, 2);
     OpenPaneFile(state, kLowerPane, second_expanded, 3);
-    MeasurePaneFile(state, kUpperPane, 2);
-    MeasurePaneFile(state, kLowerPane, 3);
-    for (PaneId p : {kUpperPane, kLowerPane}) {
-        if (state.view.file[p].FileSize == 0) {
-            EndBeforeScreen(state, "ERROR - " + PrintableName(state.view.file[p].FullPath) +
-                                       " is a null file", 2);
+    const OpenOutcome first_measured = MeasurePaneFile(state, kUpperPane, 2);
+    const OpenOutcome second_measured = MeasurePaneFile(state, kLowerPane, 3);
+    for (const auto& [slot, measured] :
+         {std::pair{&first, first_measured}, std::pair{&second, second_measured}}) {
+        if (measured == OpenOutcome::NullFile) {
+            EndBeforeScreen(state, "ERROR - " + PrintableName(slot->FullPath) + " is a null file",
+                            2);
         }
-    }
-    for (FileSlot* slot : {&first, &second}) {
-        const SplitName parts = SplitPath(slot->FullPath);
-        slot->BareName = parts.name + parts.extension;
     }
 
     // Only now is a terminal needed.
@@ -132,7 +133,6 @@ void StartBrowsing(ProgramState& state) {
     FillStartWindows(state);
     for (PaneId p : {kUpperPane, kLowerPane}) {
         state.view.pane[p].ThumbStep = ComputeThumbStep(state, p);
-        state.view.file[p].SavedTime = GetFileStamp(state.files, state.view.file[p].file);
     }
     state.ActivePane = kLowerPane;
     LoadAndDrawPane(state, kLowerPane);

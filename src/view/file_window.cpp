@@ -1,4 +1,4 @@
-// File windows: clamping, the window rule, the thumb and MovePaneTo.
+// File windows: clamping, the window rule, the thumb, MovePaneTo and reopening a pane's file.
 #include "view/file_window.h"
 
 #include <cmath>
@@ -34,6 +34,28 @@ bool ReadPaneWindow(ProgramState& state, PaneId p) {
         return false;
     }
     return true;
+}
+
+bool ReopenPaneFile(ProgramState& state, PaneId p, DiskFile& out, OpenMode mode) {
+    // Write would create or empty the file: never a way to reach a file that is shown.
+    if (mode == OpenMode::Write) return false;
+    FileSlot& slot = state.view.file[p];
+    if (OpenFile(state.files, slot.OpenName, out, mode) != 0) return false;
+    dev_t own_device{}, new_device{};
+    ino_t own_inode{}, new_inode{};
+    const bool same = FileIdentity(state.files, slot.file, &own_device, &own_inode) &&
+                      FileIdentity(state.files, out, &new_device, &new_inode) &&
+                      own_device == new_device && own_inode == new_inode;
+    FetchIoResult(state.files);
+    if (same) return true;
+    CloseFile(state.files, out);
+    FetchIoResult(state.files);
+    return false;
+}
+
+void RereadPaneWindow(ProgramState& state, PaneId p) {
+    if (!ReadPaneWindow(state, p)) MessageBox(state, kMessageDiskError, MessageKind::Fatal);
+    LoadAndDrawPane(state, p);
 }
 
 void LoadAndDrawPane(ProgramState& state, PaneId p) {

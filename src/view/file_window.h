@@ -5,10 +5,17 @@
 // window (centred on the page) when the page has left it, moves the scroll-bar thumb and redraws
 // the pane's data lines (characters only). A failed read ends the program through the fatal
 // "Disk I/O error" message.
+//
+// A pane's file by its name: ReopenPaneFile opens a second handle on the file a pane shows, by
+// the name the pane opened it with, for a run of its own (a search reads through it, the byte
+// editor writes through it), and refuses a name that now leads to another file (renamed,
+// replaced, removed). RereadPaneWindow reads the window again even though the page lies inside
+// it, for a caller that changed bytes of the file behind the window.
 #pragma once
 
 #include <cstdint>
 
+#include "system/file_access.h"
 #include "view/geometry.h"
 
 struct ProgramState;
@@ -24,3 +31,10 @@ int64_t ComputeThumbStep(const ProgramState& state, PaneId p);
 void CloseShownFiles(ProgramState& state);
 // Reads the window of pane p from WindowBase; false (IoResult set) when the read failed.
 bool ReadPaneWindow(ProgramState& state, PaneId p);
+// Opens pane p's file again by its OpenName in the mode (Read, or ReadWrite for a write) into
+// `out`; true only when that name leads to the very file the pane shows (same device and
+// inode). On false nothing is left open in `out` and IoResult is 0; the pane is never touched.
+bool ReopenPaneFile(ProgramState& state, PaneId p, DiskFile& out, OpenMode mode);
+// Reads pane p's window again from its WindowBase and redraws the pane (LoadAndDrawPane); a
+// failed read ends the program through the fatal "Disk I/O error" message.
+void RereadPaneWindow(ProgramState& state, PaneId p);

@@ -9,6 +9,10 @@ namespace {
 
 constexpr size_t kTitleWidth = 34;
 
+// The columns an address and its ":" may take (11 digits at the most).
+constexpr int kFirstAddressColumn = 1;
+constexpr int kLastAddressColumn = 12;
+
 constexpr int kKeyDigitColumns[] = {0,  7,  8,  15, 16, 23, 24, 31, 32, 39,
                                     40, 47, 48, 55, 56, 63, 64, 71, 72, 73};
 
@@ -74,12 +78,7 @@ void DrawFrame(ProgramState& state) {
     for (int row = 0; row < s.rows; ++row) {
         for (int col = 0; col < kScreenCols; ++col) PutCell(s, col, row, ' ', s.text_attr);
     }
-    for (PaneId p : {kUpperPane, kLowerPane}) {
-        const AddressSpan span = AddressColumns(state.view.file[p].FileSize);
-        for (int row = g.FirstRow[p]; row <= g.LastRow[p]; ++row) {
-            for (int col = span.first; col <= span.colon; ++col) PutAttr(s, col, row, c.AttrAddress);
-        }
-    }
+    for (PaneId p : {kUpperPane, kLowerPane}) PaintAddressColumn(state, p);
     for (int row : {0, g.HalfRows, g.KeyBarRow}) {
         for (int col = 0; col < kScreenCols; ++col) PutAttr(s, col, row, c.AttrTitle);
     }
@@ -92,14 +91,37 @@ void DrawFrame(ProgramState& state) {
         }
     }
     for (int col : kKeyDigitColumns) PutAttr(s, col, g.KeyBarRow, c.AttrKeyDigit);
-    s.text_attr = c.AttrTitle;
-    ConsoleWriteAt(s, 0, 0, ShortenPath(state.view.file[kUpperPane].FullPath));
-    ConsoleWriteAt(s, 0, g.HalfRows, ShortenPath(state.view.file[kLowerPane].FullPath));
+    DrawPaneTitle(state, kUpperPane);
+    DrawPaneTitle(state, kLowerPane);
     const int64_t hour = state.host.clock_centiseconds(state) / 360000;
     ConsoleWriteAt(s, 69, g.HalfRows, hour < 12 ? "am" : "pm");
     ShowKeyBar(state, KeyBar::Normal);
     ConsoleWriteAt(s, 68, 0, state.SyncMode ? ">sync<" : ">    <");
     MouseShow(state);
+}
+
+void DrawPaneTitle(ProgramState& state, PaneId p) {
+    TextScreen& s = state.screen;
+    const int row = state.geo.TitleRow[p];
+    MouseHide(state);
+    for (int col = 0; col <= static_cast<int>(kTitleWidth); ++col) PutChar(s, col, row, ' ');
+    s.text_attr = state.scheme.AttrTitle;
+    ConsoleWriteAt(s, 0, row, ShortenPath(state.view.file[p].FullPath));
+    MouseShow(state);
+}
+
+void PaintAddressColumn(ProgramState& state, PaneId p) {
+    TextScreen& s = state.screen;
+    const Geometry& g = state.geo;
+    const AddressSpan span = AddressColumns(state.view.file[p].FileSize);
+    for (int row = g.FirstRow[p]; row <= g.LastRow[p]; ++row) {
+        // The blank after the first byte's hex digits keeps the frame's background for good.
+        const uint8_t background = AttrAt(s, HexColumn(0) + 2, row);
+        for (int col = kFirstAddressColumn; col <= kLastAddressColumn; ++col) {
+            const bool address = col >= span.first && col <= span.colon;
+            PutAttr(s, col, row, address ? state.scheme.AttrAddress : background);
+        }
+    }
 }
 
 void DrawSyncMarker(ProgramState& state) {

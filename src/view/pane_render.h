@@ -23,6 +23,12 @@ constexpr uint8_t kTrackChar = 177;
 constexpr uint8_t kThumbChar = 254;
 
 void DrawFrame(ProgramState& state);
+// Writes pane p's title: columns 0-34 of its title row blanked (attributes kept), then the
+// shortened FullPath from column 0 in AttrTitle.
+void DrawPaneTitle(ProgramState& state, PaneId p);
+// Colours columns 1-12 of pane p's data rows for its FileSize's address width: the address
+// digits and ":" in AttrAddress, the cells beside them in the frame's background.
+void PaintAddressColumn(ProgramState& state, PaneId p);
 // The path cut to at most 34 characters at "/" boundaries, with "..." for what was cut.
 std::string ShortenPath(const std::string& path);
 // Hex digits of a pane's addresses: max(8, the digits of FileSize - 1), at most 11.

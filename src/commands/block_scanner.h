@@ -1,0 +1,76 @@
+// The block scanner: reads one file, or two in step, block by block and hands each block (pair)
+// to a visitor. It draws nothing and knows no keys; the search steps and patterns, and the
+// compare report, put their screens and their Esc around it.
+//
+// What is read. Each file has a span [begin, end) of offsets to cover. Two files are read in
+// step: the byte of file A at begin_a + d pairs with the byte of file B at begin_b + d
+// (forward), or the byte at end_a - 1 - d with the one at end_b - 1 - d (backward), for d below
+// the shorter span's length. Forward blocks go up from the begins, backward blocks down from
+// the ends; consecutive blocks share `overlap` bytes (a pattern search passes its pattern's
+// length less one, so a candidate lying across two blocks lies wholly in one of them).
+// kUpToFileEnd as an end means "as far as the file goes": the scan then ends at the first
+// short read.
+//
+// Blocks. A scan reads into two page-aligned buffers of its own (one for a one-file scan) of up
+// to 1 MiB each, taken at its start and given back at its end; it starts with quarter-size blocks
+// and sizes each next block after the time the last one took, reading, polling and visiting
+// included: blocks shrink when one takes over 20 ms and grow when one is quick, so a stop asked
+// for between blocks is seen within a few tens of milliseconds on any device.
+//
+// What a pair holds. Only bytes that the last reads gave: file B is asked for as many bytes as
+// file A gave, and the pair's count is the smaller of the two counts. A read that gives fewer
+// bytes than asked (a file ended, or shrank since it was measured) makes its pair the last one,
+// as at the end of the file. A pair is never empty.
+//
+// Order per block: read, poll `stop` (if given), visit. Outcome: the visitor stopped, the span
+// or a file ended, `stop` said yes, a seek or read failed, or no buffer could be had. A failed
+// read's code is fetched (IoResult is 0 afterwards); a code left in IoResult before the scan
+// counts as a failure of its first read. The files' positions are left wherever the reads left
+// them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+#include "system/file_access.h"
+
+constexpr int64_t kUpToFileEnd = std::numeric_limits<int64_t>::max();
+
+enum class ScanDirection { Forward, Backward };
+
+// One file of a scan: an open DiskFile that the caller owns, and the offsets to cover.
+struct ScanSpan {
+    DiskFile* file = nullptr;
+    int64_t begin = 0;
+    int64_t end = kUpToFileEnd;
+};
+
+struct BlockScanRequest {
+    ScanDirection direction = ScanDirection::Forward;
+    ScanSpan a;
+    ScanSpan b;  // b.file == nullptr: a one-file scan of file A
+    int64_t overlap = 0;
+};
+
+// The bytes of one block: count bytes of file A from offset_a at a[0..count-1] and, in a
+// two-file scan, as many of file B from offset_b at b[0..count-1] (b is nullptr otherwise).
+// The bytes stay valid until the visitor returns.
+struct BlockPair {
+    const uint8_t* a = nullptr;
+    const uint8_t* b = nullptr;
+    int64_t offset_a = 0;
+    int64_t offset_b = 0;
+    int64_t count = 0;
+};
+
+enum class ScanVerdict { GoOn, Stop };
+
+enum class ScanOutcome { VisitorStopped, ReachedEnd, StopAsked, ReadFailed, NoMemory };
+
+using BlockVisitor = std::function<ScanVerdict(const BlockPair& pair)>;
+// Asked between blocks; true ends the scan (the search passes "Esc typed").
+using ScanStopCheck = std::function<bool()>;
+
+ScanOutcome ScanBlocks(FileLayer& files, const BlockScanRequest& request, const BlockVisitor& visit,
+                       const ScanStopCheck& stop = {});

@@ -1,0 +1,78 @@
+// A pane's file: naming, opening and measuring it, and putting it in the pane.
+#include "view/pane_file.h"
+
+#include <utility>
+
+#include "program_state.h"
+#include "system/paths.h"
+#include "view/file_window.h"
+#include "view/pane_render.h"
+
+bool NamePaneFile(FileLayer& files, const std::string& name, PathForm form, FileSlot& out) {
+    out.OpenName = name;
+    out.FullPath.clear();
+    out.BareName.clear();
+    if (form == PathForm::AsTyped) {
+        out.FullPath = name;
+    } else {
+        const bool expanded = ExpandPath(files, name, &out.FullPath);
+        FetchIoResult(files);
+        if (!expanded) return false;
+    }
+    const SplitName parts = SplitPath(out.FullPath);
+    out.BareName = parts.name + parts.extension;
+    return true;
+}
+
+OpenOutcome OpenNamedFile(FileLayer& files, FileSlot& out) {
+    return OpenFile(files, out.OpenName, out.file, OpenMode::Read) == 0 ? OpenOutcome::Opened
+                                                                        : OpenOutcome::NotFound;
+}
+
+OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out) {
+    out.FileSize = FileLength(files, out.file);
+    OpenOutcome outcome = OpenOutcome::Opened;
+    if (FetchIoResult(files) != 0) {
+        outcome = OpenOutcome::NotFound;
+    } else if (out.FileSize == 0) {
+        outcome = OpenOutcome::NullFile;
+    }
+    if (outcome != OpenOutcome::Opened) {
+        CloseFile(files, out.file);
+        // A failed close of a read-only handle loses nothing.
+        FetchIoResult(files);
+        return outcome;
+    }
+    out.SavedTime = GetFileStamp(files, out.file);
+    return outcome;
+}
+
+OpenOutcome OpenFileForPane(FileLayer& files, const std::string& name, PathForm form,
+                            FileSlot& out) {
+    if (!NamePaneFile(files, name, form, out)) return OpenOutcome::NotFound;
+    const OpenOutcome opened = OpenNamedFile(files, out);
+    return opened == OpenOutcome::Opened ? MeasureOpenedFile(files, out) : opened;
+}
+
+void InstallPaneFile(ProgramState& state, PaneId p, FileSlot&& opened) {
+    FileSlot& slot = state.view.file[p];
+    if (slot.file.is_open) CloseFile(state.files, slot.file);
+    FetchIoResult(state.files);
+    slot = std::move(opened);
+    opened = FileSlot{};
+    DrawPaneTitle(state, p);
+    PaintAddressColumn(state, p);
+    state.view.pane[p].ThumbStep = ComputeThumbStep(state, p);
+    ShowPaneFromStart(state, p);
+    PlaceCursor(state, state.ActivePane);
+}
+
+void ShowPaneFromStart(ProgramState& state, PaneId p) {
+    PaneState& pane = state.view.pane[p];
+    pane.WindowBase = 0;
+    pane.TopOffset = 0;
+    pane.CursorCol = 0;
+    pane.CursorRow = state.geo.FirstRow[p];
+    // The thumb row stays: LoadAndDrawPane takes the thumb off it before it draws the new one.
+    RereadPaneWindow(state, p);
+}
