@@ -118,8 +118,7 @@ void StartBrowsing(ProgramState& state) {
     if (!state.host.take_over(state, &facts, &why)) EndBeforeScreen(state, why, 1);
     state.monochrome = facts.monochrome;
     state.scheme = SelectColorScheme(facts.monochrome);
-    state.screen = TextScreen{};
-    state.screen.rows = facts.rows;
+    state.screen = MakeTextScreen(facts.rows);
     state.geo = ComputeGeometry(facts.rows);
     InitialPaneState(state);
     state.ActivePane = kUpperPane;

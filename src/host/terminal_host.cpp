@@ -150,6 +150,8 @@ void Present(ProgramState& state) {
     TerminalHostRecord& record = Record(state);
     const TextScreen& screen = state.screen;
     const int rows = std::min(screen.rows, record.rows);
+    // A screen of another height than the one shown last cannot be compared cell by cell.
+    if (record.shown.cells.size() != screen.cells.size()) record.repaint_all = true;
     if (record.repaint_all) {
         werase(stdscr);
         clearok(curscr, TRUE);

@@ -32,8 +32,7 @@ std::unique_ptr<ScriptedHost> MakeScriptedHost(int rows, bool monochrome) {
     state.monochrome = monochrome;
     state.scheme = SelectColorScheme(monochrome);
     state.geo = ComputeGeometry(rows);
-    state.screen = TextScreen{};
-    state.screen.rows = rows;
+    state.screen = MakeTextScreen(rows);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < kScreenCols; ++c)
             PutCell(state.screen, c, r, ' ', state.scheme.AttrByte);
