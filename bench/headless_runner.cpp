@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 #include "host/key_codes.h"
 #include "view/file_window.h"
 

@@ -33,8 +33,7 @@ enum class Modal : int {
 };
 
 struct ProgramState {
-    HostOps host{};
-    void* host_data = nullptr;  // the host's own record
+    Host host;  // the host's entries and its own record
 
     std::vector<std::string> args;  // the words the shell passed, program name first
 

@@ -5,7 +5,7 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/scripted_host.h"
+#include "frame/headless_driver.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -96,13 +96,13 @@ TEST(HelpScreen, TopFrameNamesTheProductAndTheSecondRowTheBuildsVersionAndDate) 
 }
 
 TEST(HelpScreen, ModalStateIsHelpWhileUpAndBrowsingAfter) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     ShowKeyBar(state, KeyBar::Normal);
     state.screen.text_attr = state.scheme.AttrTitle;  // as while browsing
     const TextScreen before = state.screen;
-    RunScripted(*host, {key::F10, 'q', key::Enter}, ShowHelp);
-    EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>(3, Modal::Help)));
+    session->Run({key::F10, 'q', key::Enter}, ShowHelp);
+    EXPECT_EQ(session->result.modal_at_wait(), (std::vector<Modal>(3, Modal::Help)));
     EXPECT_EQ(state.screen, before);
     EXPECT_EQ(state.ModalState, Modal::Browsing);
 }

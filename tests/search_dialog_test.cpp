@@ -8,7 +8,7 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/scripted_host.h"
+#include "frame/headless_driver.h"
 #include "system/dialog_boxes.h"
 #include "view/file_window.h"
 
@@ -409,12 +409,12 @@ TEST(SearchBox, LongFileNameInTheHeadingStopsAtTheBoxEdge) {
 }
 
 TEST(SearchBox, ModalStateIsSearchWhileTheBoxIsUp) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     state.view.file[kUpperPane].BareName = "a.bin";
     const TextScreen before = state.screen;
-    RunScripted(*host, {'4', key::Tab, key::Esc}, SearchCommand);
-    EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>(3, Modal::Search)));
+    session->Run({'4', key::Tab, key::Esc}, SearchCommand);
+    EXPECT_EQ(session->result.modal_at_wait(), (std::vector<Modal>(3, Modal::Search)));
     EXPECT_EQ(state.ModalState, Modal::Browsing);
     EXPECT_EQ(state.screen.cells, before.cells);
     EXPECT_EQ(state.screen.cursor_shape, CursorShape::Hidden);

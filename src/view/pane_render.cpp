@@ -101,7 +101,7 @@ void DrawFrame(ProgramState& state) {
     s.text_attr = c.AttrTitle;
     ConsoleWriteAt(s, 0, 0, ShortenPath(state.view.file[kUpperPane].FullPath));
     ConsoleWriteAt(s, 0, g.HalfRows, ShortenPath(state.view.file[kLowerPane].FullPath));
-    const int64_t hour = state.host.clock_centiseconds(state) / 360000;
+    const int64_t hour = HostClock(state.host) / 360000;
     ConsoleWriteAt(s, 69, g.HalfRows, hour < 12 ? "am" : "pm");
     ShowKeyBar(state, KeyBar::Normal);
     ConsoleWriteAt(s, 68, 0, state.SyncMode ? ">sync<" : ">    <");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 #include "host/key_codes.h"
 
 // Runs `zrv first second` headless with the keys; the last key should quit.
