@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/cp437.h"
 #include "frame/headless_driver.h"
+#include "host/cp437.h"
 
 namespace {
 

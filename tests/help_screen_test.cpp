@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/headless_driver.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "frame/headless_driver.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -82,11 +82,11 @@ TEST(HelpScreen, EscClosesTheHelpWithoutQuitting) {
 
 TEST(HelpScreen, TopFrameNamesTheProductAndTheSecondRowTheBuildsVersionAndDate) {
     ScratchFolder dir;
-    const HeadlessResult result = RunZrv(dir.Write("a", "hello"), dir.Write("b", "hello"),
-                                         KeysThenQuit({key::F1, key::Enter}));
+    const HeadlessResult result = RunScript(dir.Write("a", "hello"), dir.Write("b", "hello"),
+                                            "@browsing F1 @help Enter @closed F10");
     ASSERT_EQ(result.at_wait.size(), 3u);
-    EXPECT_EQ(result.at_wait[2], result.at_wait[0]);
-    const TextScreen& up = result.at_wait[1];
+    EXPECT_EQ(result.screen_at("closed"), result.screen_at("browsing"));
+    const TextScreen& up = result.screen_at("help");
     EXPECT_EQ(RowText(up, 4, 26, 34), " Gemelon ");
     const std::string version = "Version " GEMELON_VERSION " released " GEMELON_RELEASE_DATE;
     EXPECT_EQ(RowText(up, 5, 31, 30 + static_cast<int>(version.size())), version);

@@ -119,9 +119,8 @@ TEST(LineEditor, KeyTable) {
         std::vector<KeyCode> keys = c.keys;
         keys.push_back(key::Enter);
         EditResult result = EditResult::None;
-        const int code = session->Run(keys, [&](ProgramState& s) {
-            result = EditLine(s, kLeft, kRight, kRow, kEscOrEnter);
-        });
+        const int code = session->Run(
+            keys, [&](ProgramState& s) { result = EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
         EXPECT_EQ(code, -1);
         EXPECT_EQ(result, EditResult::Enter);
         EXPECT_EQ(FieldText(state.screen), c.after);
@@ -136,7 +135,7 @@ TEST(LineEditor, TheTextCursorFollowsTheColumnAfterEveryKey) {
     ProgramState& state = session->state();
     DrawField(state, "abc...");
     session->Run({key::End, key::Left, 'x', key::Home, key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
     std::vector<int> columns;
     for (const TextScreen& screen : session->result.at_wait) columns.push_back(screen.cursor_col);
     EXPECT_EQ(columns, (std::vector<int>{10, 13, 12, 13, 10}));
@@ -177,13 +176,13 @@ TEST(LineEditor, OnlyClearingTouchesAttributes) {
     ProgramState& state = session->state();
     DrawField(state, "abc...", 0x1E);
     session->Run({key::Left, 'x', key::Del, key::Backspace, key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
     for (int c = kLeft; c <= kRight; ++c) EXPECT_EQ(AttrAt(state.screen, c, kRow), 0x1E);
     EXPECT_EQ(AttrAt(state.screen, kRight + 1, kRow), state.scheme.AttrByte);
 
     DrawField(state, "abc...", 0x1E);
     session->Run({'x', key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
     for (int c = kLeft; c <= kRight; ++c) EXPECT_EQ(AttrAt(state.screen, c, kRow), kLineFieldAttr);
     EXPECT_EQ(AttrAt(state.screen, kLeft - 1, kRow), state.scheme.AttrByte);
     EXPECT_EQ(AttrAt(state.screen, kRight + 1, kRow), state.scheme.AttrByte);
@@ -194,7 +193,7 @@ TEST(LineEditor, InsShowsTheCursorOfTheMode) {
     ProgramState& state = session->state();
     DrawField(state, "abc...");
     session->Run({key::Ins, key::Ins, key::Ins, key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
     EXPECT_EQ(session->result.at_wait[1].cursor_shape, CursorShape::Block);
     EXPECT_EQ(session->result.at_wait[2].cursor_shape, CursorShape::Line);
     EXPECT_EQ(session->result.at_wait[3].cursor_shape, CursorShape::Block);

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "frame/headless_driver.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "frame/headless_driver.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -86,7 +86,7 @@ TEST(MessageBox, TextsStandCentredFromColumnTwenty) {
         SCOPED_TRACE(c.text);
         auto session = StartBoxSession();
         session->Run({key::Esc},
-                    [&](ProgramState& s) { MessageBox(s, c.number, MessageKind::Warning); });
+                     [&](ProgramState& s) { MessageBox(s, c.number, MessageKind::Warning); });
         const TextScreen& up = session->result.at_wait.at(0);
         const std::string inside = RowText(up, kH - 3, 19, 60);
         const std::string expected =
@@ -107,7 +107,8 @@ TEST(MessageBox, OnlyEnterEscAndCodesEndingInThemCloseIt) {
             std::vector<KeyCode> keys = ignored;
             keys.push_back(closer);
             keys.push_back('Z');
-            const int code = session->Run(keys, [&](ProgramState& s) { MessageBox(s, kMessageNoTarget, kind); });
+            const int code =
+                session->Run(keys, [&](ProgramState& s) { MessageBox(s, kMessageNoTarget, kind); });
             EXPECT_EQ(code, kind == MessageKind::Fatal ? kFatalMessageExit : -1);
             EXPECT_EQ(session->result.keys_used, ignored.size() + 1);
         }
@@ -150,7 +151,8 @@ TEST(MessageBox, WarningPutsBackScreenAndModalStateAndShowsTheNormalBarOnlyWhenB
         session->Run({'q', key::Enter}, [](ProgramState& s) {
             MessageBox(s, kMessageCannotOpen, MessageKind::Warning);
         });
-        EXPECT_EQ(session->result.modal_at_wait(), (std::vector<Modal>{Modal::Message, Modal::Message}));
+        EXPECT_EQ(session->result.modal_at_wait(),
+                  (std::vector<Modal>{Modal::Message, Modal::Message}));
         EXPECT_EQ(state.screen.cells, expected.cells);
         EXPECT_EQ(KeyBarOf(state.screen), FunctionKeyBarText(c.bar_after));
         EXPECT_EQ(state.screen.cursor_col, 9);

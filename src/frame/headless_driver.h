@@ -29,9 +29,9 @@ struct HeadlessConfig {
     std::vector<std::string> args;  // program name first, as argv
     int rows = 25;
     bool monochrome = false;
-    std::vector<HeadlessKey> keys;  // the script
+    std::vector<HeadlessKey> keys;             // the script
     int64_t clock_centiseconds = 10 * 360000;  // 10 o'clock in the morning
-    bool keep_screens = true;  // keep a copy of the screen at every wait and poll
+    bool keep_screens = true;                  // keep a copy of the screen at every wait and poll
     // Lets a test replace entries of the file layer's operating-system calls.
     std::function<void(FileOps& ops)> adjust_file_ops;
 };

@@ -13,10 +13,10 @@ const ScriptStep& NextStep(const HeadlessHost& host) { return host.script[host.o
 int Note(const HeadlessHost& host) { return host.note ? host.note() : 0; }
 
 // Notes the checkpoints at the head of the script as reached now, showing the screen.
-void PassCheckpoints(HeadlessHost& host, const TextScreen& screen, bool at_poll) {
+void PassCheckpoints(HeadlessHost& host, const TextScreen& screen) {
     while (!ScriptUsedUp(host) && NextStep(host).kind == StepKind::Checkpoint) {
         host.out->checkpoints.push_back(
-            HeadlessCheckpoint{NextStep(host).name, screen, Note(host), at_poll});
+            HeadlessCheckpoint{NextStep(host).name, screen, Note(host)});
         ++host.out->keys_used;
     }
 }
@@ -44,36 +44,42 @@ HostEvent HeadlessWaitEvent(void* record, const TextScreen& screen, int timeout_
     HeadlessHost& host = Record(record);
     host.out->note_at_wait.push_back(Note(host));
     if (host.keep_screens) host.out->at_wait.push_back(screen);
+    int64_t timeout_left = timeout_cs;  // of a wait that has a timeout
     for (;;) {
-        PassCheckpoints(host, screen, false);
+        PassCheckpoints(host, screen);
         if (ScriptUsedUp(host)) throw HeadlessRunEnded{kKeysExhaustedExit};
         const ScriptStep& step = NextStep(host);
         if (step.kind != StepKind::Pause) {
             ++host.out->keys_used;
             return EventOfStep(step);
         }
-        const int64_t left = step.pause_cs - host.paused_cs;
-        if (timeout_cs != kWaitForever && timeout_cs < left) {
-            host.paused_cs += timeout_cs;
-            host.elapsed_cs += timeout_cs;
+        const int64_t pause_left = step.pause_cs - host.paused_cs;
+        if (timeout_cs != kWaitForever && timeout_left < pause_left) {
+            host.paused_cs += timeout_left;
+            host.elapsed_cs += timeout_left;
             return TimeoutEvent();
         }
-        host.elapsed_cs += left;
+        host.elapsed_cs += pause_left;
         host.paused_cs = 0;
         ++host.out->keys_used;
-        if (timeout_cs == left) return TimeoutEvent();
+        if (timeout_cs != kWaitForever) {
+            timeout_left -= pause_left;
+            if (timeout_left == 0) return TimeoutEvent();
+        }
     }
 }
 
 bool HeadlessEventWaiting(void* record, const TextScreen& screen, HostEvent* waiting) {
     HeadlessHost& host = Record(record);
     if (host.keep_screens) host.out->at_poll.push_back(screen);
-    PassCheckpoints(host, screen, true);
-    if (ScriptUsedUp(host)) return false;
-    const ScriptStep& step = NextStep(host);
-    if (!IsEventStep(step) || !step.typed_ahead) return false;
-    if (waiting != nullptr) *waiting = EventOfStep(step);
-    return true;
+    for (size_t next = host.out->keys_used; next < host.script.size(); ++next) {
+        const ScriptStep& step = host.script[next];
+        if (step.kind == StepKind::Checkpoint) continue;
+        if (!IsEventStep(step) || !step.typed_ahead) return false;
+        if (waiting != nullptr) *waiting = EventOfStep(step);
+        return true;
+    }
+    return false;
 }
 
 int64_t HeadlessClock(void* record) {
@@ -86,6 +92,6 @@ void HeadlessEndProgram(void*, int code) { throw HeadlessRunEnded{code}; }
 }  // namespace
 
 HostOps HeadlessHostOps() {
-    return HostOps{HeadlessErrorLine,    HeadlessTakeOver, HeadlessPresent, HeadlessWaitEvent,
+    return HostOps{HeadlessErrorLine,    HeadlessTakeOver, HeadlessPresent,   HeadlessWaitEvent,
                    HeadlessEventWaiting, HeadlessClock,    HeadlessEndProgram};
 }

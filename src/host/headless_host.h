@@ -5,9 +5,10 @@
 // timeout ends before the pause does gives a Timeout event and moves the clock on by the
 // timeout; otherwise the clock moves on by the rest of the pause and the step after it counts.
 // An event step marked typed_ahead is also seen at once by event_waiting (that is how a test
-// presses Esc during a long run). A checkpoint is noted, with the screen, by the first wait or
-// poll that reaches it. When the script is used up while the program waits, the run ends with
-// kKeysExhaustedExit, whatever the timeout, so a forgotten quit fails instead of hanging.
+// presses Esc during a long run). A checkpoint is noted, with the screen, by the next wait,
+// before it hands over the step behind it; polls look past checkpoints. When the script is used up
+// while the program waits, the run ends with kKeysExhaustedExit, whatever the timeout, so a
+// forgotten quit fails instead of hanging.
 //
 // The clock is the start time plus every pause passed, within one day. take_over refuses fewer
 // than 20 rows and shows at most 255. end_program throws HeadlessRunEnded: the headless driver
@@ -32,9 +33,8 @@ struct HeadlessRunEnded {
 
 struct HeadlessCheckpoint {
     std::string name;
-    TextScreen screen;     // the screen the program showed there
-    int note = 0;          // what the host's `note` gave there
-    bool at_poll = false;  // reached by a poll during a long command, not by a wait
+    TextScreen screen;  // the screen the program showed there
+    int note = 0;       // what the host's `note` gave there
 };
 
 // What the host saw during a run.
@@ -43,8 +43,8 @@ struct HeadlessRecording {
     std::vector<TextScreen> at_poll;  // with keep_screens: the screen at every poll
     std::vector<int> note_at_wait;    // what `note` gave at every wait
     std::vector<HeadlessCheckpoint> checkpoints;
-    std::string error_output;         // the lines written on standard error
-    size_t keys_used = 0;             // the script's steps used, checkpoints and pauses too
+    std::string error_output;  // the lines written on standard error
+    size_t keys_used = 0;      // the script's steps used, checkpoints and pauses too
 };
 
 // The headless host's own record.
@@ -59,8 +59,8 @@ struct HeadlessHost {
     std::function<int()> note;
     HeadlessRecording* out = nullptr;
 
-    int64_t elapsed_cs = 0;     // pauses passed
-    int64_t paused_cs = 0;      // how much of the pause at the head of the script has passed
+    int64_t elapsed_cs = 0;  // pauses passed
+    int64_t paused_cs = 0;   // how much of the pause at the head of the script has passed
 };
 
 HostOps HeadlessHostOps();

@@ -16,8 +16,8 @@
 
 // What taking over the screen found out about the display.
 struct DisplayFacts {
-    int rows = 25;           // text rows, at most 255
-    bool monochrome = false; // no colours: the monochrome variant of the colour scheme
+    int rows = 25;            // text rows, at most 255
+    bool monochrome = false;  // no colours: the monochrome variant of the colour scheme
 };
 
 // A timeout that never ends: wait_event blocks until an event arrives.

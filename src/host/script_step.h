@@ -16,13 +16,13 @@
 enum class StepKind : uint8_t { Key, Mouse, Resize, Pause, Checkpoint };
 
 struct ScriptStep {
-    KeyCode code = key::None;   // Key
-    bool typed_ahead = false;   // Key, Mouse, Resize: the program's polls see it at once
+    KeyCode code = key::None;  // Key
+    bool typed_ahead = false;  // Key, Mouse, Resize: the program's polls see it at once
     StepKind kind = StepKind::Key;
-    MouseReport mouse{};        // Mouse
-    int rows = 0;               // Resize: the terminal's new number of rows
-    int64_t pause_cs = 0;       // Pause: centiseconds with nothing happening
-    std::string name{};         // Checkpoint
+    MouseReport mouse{};   // Mouse
+    int rows = 0;          // Resize: the terminal's new number of rows
+    int64_t pause_cs = 0;  // Pause: centiseconds with nothing happening
+    std::string name{};    // Checkpoint
     bool operator==(const ScriptStep&) const = default;
 };
 

@@ -50,7 +50,7 @@ struct TerminalHostRecord {
     KeyDecodeMap keys;
     int rows = 25;
 
-    TextScreen shown;          // what the terminal shows, as of the last present
+    TextScreen shown;  // what the terminal shows, as of the last present
     // The attribute each cell was handed to ncurses with (see PresentedAttr).
     std::array<uint8_t, kMaxScreenRows * kScreenCols> presented_attr{};
     bool repaint_all = true;   // shown is not to be trusted (start, size change)
@@ -114,9 +114,8 @@ int CurrentRows() {
 
 // Reads the next event, waiting for its first item up to `timeout_ms`; none when nothing came.
 std::optional<HostEvent> ReadEvent(TerminalHostRecord& record, int timeout_ms) {
-    std::optional<InputItem> item = record.input.put_back.empty()
-                                        ? ReadItem(record, timeout_ms, true)
-                                        : record.input.Next();
+    std::optional<InputItem> item =
+        record.input.put_back.empty() ? ReadItem(record, timeout_ms, true) : record.input.Next();
     if (!item) return std::nullopt;
     if (*item == KeyItem(KEY_RESIZE)) return ResizeEvent(CurrentRows());
     return DecodeEvent(record.keys, *item, record.input);
@@ -366,8 +365,8 @@ void TerminalEndProgram(void* host_record, int code) {
     std::exit(code);
 }
 
-constexpr HostOps kTerminalOps{TerminalErrorLine,    TerminalTakeOver, TerminalPresent,
-                               TerminalWaitEvent,    TerminalEventWaiting, TerminalClock,
+constexpr HostOps kTerminalOps{TerminalErrorLine, TerminalTakeOver,     TerminalPresent,
+                               TerminalWaitEvent, TerminalEventWaiting, TerminalClock,
                                TerminalEndProgram};
 
 }  // namespace

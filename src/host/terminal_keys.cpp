@@ -241,8 +241,8 @@ bool ParseSgrMouse(std::u32string_view parameters, char32_t final_byte, MouseRep
     int x = 0;
     int y = 0;
     if (!TakeNumber(parameters, &code) || !TakeSeparator(parameters) ||
-        !TakeNumber(parameters, &x) || !TakeSeparator(parameters) ||
-        !TakeNumber(parameters, &y) || !parameters.empty()) {
+        !TakeNumber(parameters, &x) || !TakeSeparator(parameters) || !TakeNumber(parameters, &y) ||
+        !parameters.empty()) {
         return false;
     }
     if (x < 1 || y < 1 || (code & kUnusedBits) != 0) return false;
@@ -258,9 +258,9 @@ bool ParseSgrMouse(std::u32string_view parameters, char32_t final_byte, MouseRep
         constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle,
                                             MouseButton::Right, MouseButton::None};
         parsed.button = kButtons[button];
-        parsed.action = final_byte == 'm'                ? MouseAction::Release
-                        : (code & kMotionBit) != 0       ? MouseAction::Motion
-                                                         : MouseAction::Press;
+        parsed.action = final_byte == 'm'          ? MouseAction::Release
+                        : (code & kMotionBit) != 0 ? MouseAction::Motion
+                                                   : MouseAction::Press;
         if (parsed.button == MouseButton::None && parsed.action != MouseAction::Motion) {
             return false;
         }

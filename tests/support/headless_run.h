@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/headless_driver.h"
@@ -10,6 +11,15 @@
 // Runs `zrv first second` headless with the keys; the last key should quit.
 HeadlessResult RunZrv(const std::string& first, const std::string& second,
                       std::vector<HeadlessKey> keys, int rows = 25, bool monochrome = false);
+
+// The steps of a key script (host/key_script.h); std::invalid_argument with the parser's error
+// when it does not parse.
+std::vector<HeadlessKey> ScriptSteps(std::string_view script);
+
+// Runs `zrv first second` headless with a key script, e.g. "F7 =AB Enter @found F10"; the
+// screen at a checkpoint is result.screen_at("found").
+HeadlessResult RunScript(const std::string& first, const std::string& second,
+                         std::string_view script, int rows = 25, bool monochrome = false);
 
 // Replaces the file layer's read with one that always fails with EIO.
 void FailEveryRead(FileOps& ops);
