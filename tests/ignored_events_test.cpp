@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "program_state.h"
 #include "support/fixture_files.h"
@@ -12,8 +11,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 // Mouse reports over the panes, the scroll bar, the key bar and a box, pauses and size changes.
 constexpr const char* kEvents =
     "click 13 1 click 40 14 right press 0 5 move 0 9 move 1 9 release click 2 24 "
@@ -21,11 +18,7 @@ constexpr const char* kEvents =
 
 TEST(IgnoredEvents, MouseReportsAndSizeChangesLeaveEveryPlaceAsItWas) {
     ScratchFolder dir;
-    Bytes upper = CountingBytes(2000);
-    Bytes lower = upper;
-    lower[700] ^= 0x20;
-    const std::string a = dir.Write("a.bin", upper);
-    const std::string b = dir.Write("b.bin", lower);
+    const auto [a, b] = WriteOneByteApart(dir, 2000, 700, 0x20);
     const struct {
         const char* where;
         const char* before;  // keys to the place
@@ -59,11 +52,7 @@ TEST(IgnoredEvents, MouseReportsAndSizeChangesLeaveEveryPlaceAsItWas) {
 
 TEST(IgnoredEvents, MouseReportsTypedDuringASearchAreDroppedAndEscStillStopsIt) {
     ScratchFolder dir;
-    const Bytes upper = CountingBytes(3000);
-    Bytes lower = upper;
-    lower[2000] ^= 1;
-    const std::string a = dir.Write("a.bin", upper);
-    const std::string b = dir.Write("b.bin", lower);
+    const auto [a, b] = WriteOneByteApart(dir, 3000, 2000);
     const HeadlessResult stopped =
         RunScript(a, b, "Right + !click 5 5 !resize 30 !move 6 6 !Esc @after F10");
     ASSERT_EQ(stopped.exit_code, 0);

@@ -28,20 +28,27 @@ Burst Concat(std::initializer_list<Burst> parts) {
     return all;
 }
 
-// Decodes bursts of input: the items of one burst follow each other at once, and nothing
-// follows the last item of a burst until the next burst.
+// Decodes one burst of input with `decode`: its items follow each other at once, and nothing
+// follows the last one.
+template <typename Decoded, typename Decode>
+void DecodeBurst(const Burst& burst, Decode decode, std::vector<Decoded>& out) {
+    size_t next = 0;
+    InputStream more;
+    more.poll = [&](bool) -> std::optional<InputItem> {
+        if (next == burst.size()) return std::nullopt;
+        return burst[next++];
+    };
+    while (std::optional<InputItem> first = more.Next()) out.push_back(decode(*first, more));
+}
+
+// Decodes bursts of input into key codes: nothing follows the last item of a burst until the
+// next burst.
 std::vector<KeyCode> DecodeAll(const KeyDecodeMap& map, const std::vector<Burst>& bursts) {
     std::vector<KeyCode> keys;
     for (const Burst& burst : bursts) {
-        size_t next = 0;
-        InputStream more;
-        more.poll = [&](bool) -> std::optional<InputItem> {
-            if (next == burst.size()) return std::nullopt;
-            return burst[next++];
-        };
-        while (std::optional<InputItem> first = more.Next()) {
-            keys.push_back(DecodeKey(map, *first, more));
-        }
+        DecodeBurst(
+            burst, [&](InputItem first, InputStream& more) { return DecodeKey(map, first, more); },
+            keys);
     }
     return keys;
 }
@@ -115,15 +122,9 @@ TEST(TerminalKeys, DecodesItemsAndDropsUnknownSequences) {
 // Decodes one burst into events.
 std::vector<HostEvent> DecodeEvents(const KeyDecodeMap& map, const Burst& burst) {
     std::vector<HostEvent> events;
-    size_t next = 0;
-    InputStream more;
-    more.poll = [&](bool) -> std::optional<InputItem> {
-        if (next == burst.size()) return std::nullopt;
-        return burst[next++];
-    };
-    while (std::optional<InputItem> first = more.Next()) {
-        events.push_back(DecodeEvent(map, *first, more));
-    }
+    DecodeBurst(
+        burst, [&](InputItem first, InputStream& more) { return DecodeEvent(map, first, more); },
+        events);
     return events;
 }
 
