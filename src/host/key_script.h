@@ -15,7 +15,7 @@
 //                 the first word marks it typed ahead.
 //   "resize ROWS": the terminal changes to ROWS rows ("!resize" typed ahead).
 //   "wait CS":    CS centiseconds pass with nothing happening.
-//   "@NAME":      a checkpoint: the next wait or poll notes the screen under NAME.
+//   "@NAME":      a checkpoint: the next wait notes the screen (and the box open) under NAME.
 //
 // Parsing never stops the caller: a word it does not know gives a result with no steps and an
 // error that names the word and its place.
