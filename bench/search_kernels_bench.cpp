@@ -17,7 +17,7 @@
 #include "commands/search_engine.h"
 #include "commands/search_kernels.h"
 #include "program_state.h"
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 #include "host/key_codes.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "program_state.h"
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 #include "host/key_codes.h"
 
 namespace {

@@ -4,9 +4,8 @@
 #include "host/terminal_host.h"
 
 int main(int argc, char** argv) {
-    // The record is large (screens and save slots); keep it off the stack.
-    auto* state = new ProgramState;
-    state->host = TerminalHostOps();
+    auto* state = new ProgramState;  // lives until the program ends, which it does through the host
+    state->host = MakeTerminalHost();
     state->args.assign(argv, argv + argc);
     RunProgram(*state);
 }

@@ -1,6 +1,6 @@
 // The program-state record: all mutable state of one run, in one place.
 //
-// A test makes a fresh record, fills its host table and runs the program over it. Sub-records
+// A test makes a fresh record, fills in its host and runs the program over it. Sub-records
 // belong to their modules; the fields shared across modules carry the names the behaviour uses.
 #pragma once
 
@@ -34,8 +34,7 @@ enum class Modal : int {
 };
 
 struct ProgramState {
-    HostOps host{};
-    void* host_data = nullptr;  // the host's own record
+    Host host;  // the host's entries and its own record
 
     std::vector<std::string> args;  // the words the shell passed, program name first
 

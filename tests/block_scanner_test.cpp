@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "commands/search_kernels.h"
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 #include "support/fixture_files.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "frame/headless_driver.h"
 #include "host/cp437.h"
-#include "support/scripted_host.h"
 
 namespace {
 
@@ -169,8 +169,8 @@ TEST(BoxTemplates, DrawnAroundTheMiddleRowWithTheirShadow) {
             for (const Placement& p : Placements()) {
                 SCOPED_TRACE(std::string(p.name) + " rows " + std::to_string(rows) +
                              (monochrome ? " monochrome" : " colour"));
-                auto host = MakeScriptedHost(rows, monochrome);
-                ProgramState& state = *host->state;
+                auto session = StartBoxSession(rows, monochrome);
+                ProgramState& state = session->state();
                 const int h = state.geo.HalfRows;
                 FillWithPattern(state.screen);
                 const TextScreen before = state.screen;
@@ -211,8 +211,8 @@ TEST(BoxTemplates, DrawnAroundTheMiddleRowWithTheirShadow) {
 }
 
 TEST(BoxTemplates, ExplicitPlacesOnA25RowScreen) {
-    auto host = MakeScriptedHost(25);
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession(25);
+    ProgramState& state = session->state();
     EXPECT_EQ(TemplateFirstRow(state, MessageTemplate()), 7);
     EXPECT_EQ(TemplateFirstRow(state, HelpTemplate()), 3);
     EXPECT_EQ(TemplateFirstRow(state, SearchTemplate()), 6);
@@ -228,8 +228,8 @@ TEST(BoxTemplates, ExplicitPlacesOnA25RowScreen) {
 }
 
 TEST(FillCells, WritesTheRunAndNothingWhenLastIsBeforeFirst) {
-    auto host = MakeScriptedHost(25);
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession(25);
+    ProgramState& state = session->state();
     FillWithPattern(state.screen);
     TextScreen expected = state.screen;
     FillCells(state, 0, 0x30, 9, 70, 7);

@@ -2,6 +2,10 @@
 // come back with their characters and colours.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "support/fixture_files.h"
 #include "support/tmux_session.h"
 
@@ -103,6 +107,56 @@ TEST(EndToEnd, WideAndTallTerminalUsesTheLeft80ColumnsAndItsRows) {
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil(
         [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }));
+}
+
+// The bytes of an SGR mouse report: "\e[<B;X;Y" and M (press) or m (release).
+std::vector<std::string> MouseReportBytes(const std::string& report) {
+    std::vector<std::string> hex;
+    char byte[3];
+    for (char c : "\033[<" + report) {
+        std::snprintf(byte, sizeof byte, "%02x", static_cast<unsigned char>(c));
+        hex.emplace_back(byte);
+    }
+    return hex;
+}
+
+std::vector<std::string> RowTexts(TmuxSession& tmux, int rows) {
+    std::vector<std::string> texts;
+    for (const CapturedRow& row : tmux.CaptureRows()) texts.push_back(CapturedText(row));
+    texts.resize(static_cast<size_t>(rows));
+    return texts;
+}
+
+TEST(EndToEnd, SizeChangesRepaintInTheSameLayoutAndMouseReportsAreDropped) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(3000));
+    TmuxSession tmux(80, 25, Zrv(a, a));
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 24, "1Help"); }));
+    const std::vector<std::string> before = RowTexts(tmux, 25);
+
+    tmux.SendBytes(MouseReportBytes("0;20;3M"));
+    tmux.SendBytes(MouseReportBytes("0;20;3m"));
+    tmux.SendBytes(MouseReportBytes("64;30;5M"));
+    tmux.Resize(90, 30);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return tmux.CaptureRows().size() == 30u; }));
+    tmux.Resize(80, 25);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return tmux.CaptureRows().size() == 25u; }));
+    // A key after them still acts, on the screen as it was: only the title rows, which show
+    // the offsets under the cursors, change.
+    tmux.SendKeys({"Down"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowTexts(tmux, 25)[0] != before[0]; }))
+        << tmux.Capture();
+    const std::vector<std::string> after = RowTexts(tmux, 25);
+    for (int row = 1; row < 25; ++row) {
+        if (row == 12) continue;
+        EXPECT_EQ(after[row], before[row]) << row;
+    }
+
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }))
+        << tmux.Capture();
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/headless_driver.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/scripted_host.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -82,11 +82,11 @@ TEST(HelpScreen, EscClosesTheHelpWithoutQuitting) {
 
 TEST(HelpScreen, TopFrameNamesTheProductAndTheSecondRowTheBuildsVersionAndDate) {
     ScratchFolder dir;
-    const HeadlessResult result = RunZrv(dir.Write("a", "hello"), dir.Write("b", "hello"),
-                                         KeysThenQuit({key::F1, key::Enter}));
+    const HeadlessResult result = RunScript(dir.Write("a", "hello"), dir.Write("b", "hello"),
+                                            "@browsing F1 @help Enter @closed F10");
     ASSERT_EQ(result.at_wait.size(), 3u);
-    EXPECT_EQ(result.at_wait[2], result.at_wait[0]);
-    const TextScreen& up = result.at_wait[1];
+    EXPECT_EQ(result.screen_at("closed"), result.screen_at("browsing"));
+    const TextScreen& up = result.screen_at("help");
     EXPECT_EQ(RowText(up, 4, 26, 34), " Gemelon ");
     const std::string version = "Version " GEMELON_VERSION " released " GEMELON_RELEASE_DATE;
     EXPECT_EQ(RowText(up, 5, 31, 30 + static_cast<int>(version.size())), version);
@@ -96,13 +96,13 @@ TEST(HelpScreen, TopFrameNamesTheProductAndTheSecondRowTheBuildsVersionAndDate) 
 }
 
 TEST(HelpScreen, ModalStateIsHelpWhileUpAndBrowsingAfter) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     ShowKeyBar(state, KeyBar::Normal);
     state.screen.text_attr = state.scheme.AttrTitle;  // as while browsing
     const TextScreen before = state.screen;
-    RunScripted(*host, {key::F10, 'q', key::Enter}, ShowHelp);
-    EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>(3, Modal::Help)));
+    session->Run({key::F10, 'q', key::Enter}, ShowHelp);
+    EXPECT_EQ(session->result.modal_at_wait(), (std::vector<Modal>(3, Modal::Help)));
     EXPECT_EQ(state.screen, before);
     EXPECT_EQ(state.ModalState, Modal::Browsing);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scripted_host.h"
+#include "frame/headless_driver.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -112,16 +112,15 @@ TEST(LineEditor, KeyTable) {
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto host = MakeScriptedHost();
-        ProgramState& state = *host->state;
+        auto session = StartBoxSession();
+        ProgramState& state = session->state();
         DrawField(state, c.before);
         state.InsertMode = false;  // the editor starts in insert mode whatever it was
         std::vector<KeyCode> keys = c.keys;
         keys.push_back(key::Enter);
         EditResult result = EditResult::None;
-        const int code = RunScripted(*host, keys, [&](ProgramState& s) {
-            result = EditLine(s, kLeft, kRight, kRow, kEscOrEnter);
-        });
+        const int code = session->Run(
+            keys, [&](ProgramState& s) { result = EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
         EXPECT_EQ(code, -1);
         EXPECT_EQ(result, EditResult::Enter);
         EXPECT_EQ(FieldText(state.screen), c.after);
@@ -132,13 +131,13 @@ TEST(LineEditor, KeyTable) {
 }
 
 TEST(LineEditor, TheTextCursorFollowsTheColumnAfterEveryKey) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     DrawField(state, "abc...");
-    RunScripted(*host, {key::End, key::Left, 'x', key::Home, key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+    session->Run({key::End, key::Left, 'x', key::Home, key::Enter},
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
     std::vector<int> columns;
-    for (const TextScreen& screen : host->at_wait) columns.push_back(screen.cursor_col);
+    for (const TextScreen& screen : session->result.at_wait) columns.push_back(screen.cursor_col);
     EXPECT_EQ(columns, (std::vector<int>{10, 13, 12, 13, 10}));
     EXPECT_EQ(FieldText(state.screen), "abxc..");
 }
@@ -160,44 +159,44 @@ TEST(LineEditor, EndsOnlyOnAResultInTheExitSet) {
         {ExitOn({EditResult::None}), {'a'}, EditResult::None, 1},
     };
     for (const Case& c : cases) {
-        auto host = MakeScriptedHost();
-        DrawField(*host->state, "......");
+        auto session = StartBoxSession();
+        DrawField(session->state(), "......");
         EditResult result = EditResult::None;
-        const int code = RunScripted(*host, c.keys, [&](ProgramState& s) {
+        const int code = session->Run(c.keys, [&](ProgramState& s) {
             result = EditLine(s, kLeft, kRight, kRow, c.exit_set);
         });
         EXPECT_EQ(code, -1);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(host->keys_used, c.keys_used);
+        EXPECT_EQ(session->result.keys_used, c.keys_used);
     }
 }
 
 TEST(LineEditor, OnlyClearingTouchesAttributes) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     DrawField(state, "abc...", 0x1E);
-    RunScripted(*host, {key::Left, 'x', key::Del, key::Backspace, key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+    session->Run({key::Left, 'x', key::Del, key::Backspace, key::Enter},
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
     for (int c = kLeft; c <= kRight; ++c) EXPECT_EQ(AttrAt(state.screen, c, kRow), 0x1E);
     EXPECT_EQ(AttrAt(state.screen, kRight + 1, kRow), state.scheme.AttrByte);
 
     DrawField(state, "abc...", 0x1E);
-    RunScripted(*host, {'x', key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+    session->Run({'x', key::Enter},
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
     for (int c = kLeft; c <= kRight; ++c) EXPECT_EQ(AttrAt(state.screen, c, kRow), kLineFieldAttr);
     EXPECT_EQ(AttrAt(state.screen, kLeft - 1, kRow), state.scheme.AttrByte);
     EXPECT_EQ(AttrAt(state.screen, kRight + 1, kRow), state.scheme.AttrByte);
 }
 
 TEST(LineEditor, InsShowsTheCursorOfTheMode) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     DrawField(state, "abc...");
-    RunScripted(*host, {key::Ins, key::Ins, key::Ins, key::Enter},
-                [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
-    EXPECT_EQ(host->at_wait[1].cursor_shape, CursorShape::Block);
-    EXPECT_EQ(host->at_wait[2].cursor_shape, CursorShape::Line);
-    EXPECT_EQ(host->at_wait[3].cursor_shape, CursorShape::Block);
+    session->Run({key::Ins, key::Ins, key::Ins, key::Enter},
+                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+    EXPECT_EQ(session->result.at_wait[1].cursor_shape, CursorShape::Block);
+    EXPECT_EQ(session->result.at_wait[2].cursor_shape, CursorShape::Line);
+    EXPECT_EQ(session->result.at_wait[3].cursor_shape, CursorShape::Block);
     EXPECT_FALSE(state.InsertMode);
 }
 

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 
+#include "frame/headless_driver.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/scripted_host.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -22,15 +22,15 @@ std::string Frame(int left_lines, const std::string& title, int right_lines) {
 }
 
 TEST(MessageBox, WarningFormInWhiteOnRedWithTheOkButtonInAttrBox) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
-    const int code = RunScripted(*host, {key::Enter}, [](ProgramState& s) {
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
+    const int code = session->Run({key::Enter}, [](ProgramState& s) {
         MessageBox(s, kMessageNotFound, MessageKind::Warning);
     });
     EXPECT_EQ(code, -1);
-    ASSERT_EQ(host->at_wait.size(), 1u);
-    const TextScreen& up = host->at_wait[0];
-    EXPECT_EQ(host->modal_at_wait[0], Modal::Message);
+    ASSERT_EQ(session->result.at_wait.size(), 1u);
+    const TextScreen& up = session->result.at_wait[0];
+    EXPECT_EQ(session->result.modal_at_wait()[0], Modal::Message);
     EXPECT_EQ(RowText(up, kH - 4, 16, 63), Frame(15, " Warning ", 18));
     EXPECT_EQ(
         RowText(up, kH - 3, 16, 63),
@@ -50,16 +50,16 @@ TEST(MessageBox, WarningFormInWhiteOnRedWithTheOkButtonInAttrBox) {
 }
 
 TEST(MessageBox, FatalFormKeepsTheErrorTitleAndEndsWithCodeThree) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     const TextScreen users_screen = state.saves[SaveSlot::UserScreen];
-    const int code = RunScripted(*host, {'x', key::F10, key::Esc}, [](ProgramState& s) {
+    const int code = session->Run({'x', key::F10, key::Esc}, [](ProgramState& s) {
         MessageBox(s, kMessageDiskError, MessageKind::Fatal);
     });
     EXPECT_EQ(code, kFatalMessageExit);
-    EXPECT_EQ(host->keys_used, 3u);
-    ASSERT_EQ(host->at_wait.size(), 3u);
-    for (const TextScreen& up : host->at_wait) {
+    EXPECT_EQ(session->result.keys_used, 3u);
+    ASSERT_EQ(session->result.at_wait.size(), 3u);
+    for (const TextScreen& up : session->result.at_wait) {
         EXPECT_EQ(RowText(up, kH - 4, 16, 63), Frame(17, " Error ", 18));
         EXPECT_EQ(RowText(up, kH - 3, 20, 45), "            Disk I/O error");
         EXPECT_EQ(AttrAt(up, 20, kH - 3), 0x4F);
@@ -84,10 +84,10 @@ TEST(MessageBox, TextsStandCentredFromColumnTwenty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        auto host = MakeScriptedHost();
-        RunScripted(*host, {key::Esc},
-                    [&](ProgramState& s) { MessageBox(s, c.number, MessageKind::Warning); });
-        const TextScreen& up = host->at_wait.at(0);
+        auto session = StartBoxSession();
+        session->Run({key::Esc},
+                     [&](ProgramState& s) { MessageBox(s, c.number, MessageKind::Warning); });
+        const TextScreen& up = session->result.at_wait.at(0);
         const std::string inside = RowText(up, kH - 3, 19, 60);
         const std::string expected =
             std::string(static_cast<size_t>(c.first_letter_col - 19), ' ') + c.text;
@@ -103,14 +103,14 @@ TEST(MessageBox, OnlyEnterEscAndCodesEndingInThemCloseIt) {
          {KeyCode{13}, KeyCode{27}, KeyCode{256 + 13}, KeyCode{256 + 27}, KeyCode{0x0D0D}}) {
         for (const MessageKind kind : {MessageKind::Warning, MessageKind::Fatal}) {
             SCOPED_TRACE(closer);
-            auto host = MakeScriptedHost();
+            auto session = StartBoxSession();
             std::vector<KeyCode> keys = ignored;
             keys.push_back(closer);
             keys.push_back('Z');
-            const int code = RunScripted(
-                *host, keys, [&](ProgramState& s) { MessageBox(s, kMessageNoTarget, kind); });
+            const int code =
+                session->Run(keys, [&](ProgramState& s) { MessageBox(s, kMessageNoTarget, kind); });
             EXPECT_EQ(code, kind == MessageKind::Fatal ? kFatalMessageExit : -1);
-            EXPECT_EQ(host->keys_used, ignored.size() + 1);
+            EXPECT_EQ(session->result.keys_used, ignored.size() + 1);
         }
     }
 }
@@ -133,8 +133,8 @@ TEST(MessageBox, WarningPutsBackScreenAndModalStateAndShowsTheNormalBarOnlyWhenB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto host = MakeScriptedHost();
-        ProgramState& state = *host->state;
+        auto session = StartBoxSession();
+        ProgramState& state = session->state();
         // Something under the box, and the console somewhere else in another attribute.
         DrawBox(state, SearchTemplate(), state.scheme.AttrBox);
         ShowKeyBar(state, c.bar_before);
@@ -148,10 +148,11 @@ TEST(MessageBox, WarningPutsBackScreenAndModalStateAndShowsTheNormalBarOnlyWhenB
             PutChar(expected, col, 24, static_cast<uint8_t>(bar[static_cast<size_t>(col)]));
         }
 
-        RunScripted(*host, {'q', key::Enter}, [](ProgramState& s) {
+        session->Run({'q', key::Enter}, [](ProgramState& s) {
             MessageBox(s, kMessageCannotOpen, MessageKind::Warning);
         });
-        EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>{Modal::Message, Modal::Message}));
+        EXPECT_EQ(session->result.modal_at_wait(),
+                  (std::vector<Modal>{Modal::Message, Modal::Message}));
         EXPECT_EQ(state.screen.cells, expected.cells);
         EXPECT_EQ(KeyBarOf(state.screen), FunctionKeyBarText(c.bar_after));
         EXPECT_EQ(state.screen.cursor_col, 9);

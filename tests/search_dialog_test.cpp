@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/headless_driver.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/scripted_host.h"
 #include "system/dialog_boxes.h"
 #include "view/file_window.h"
 
@@ -258,14 +258,12 @@ TEST(SearchBox, ZeroByteCellsLookDifferentInMonochromeToo) {
 
 TEST(SearchBox, EscKeepsTheTextAndTheFieldButWithdrawsTheTarget) {
     Files files = SmallFiles();
-    const HeadlessResult result = RunZrv(files.a, files.b,
-                                         Script({{key::F7, '4', '1', key::Tab, 'x', key::Esc},
-                                                 {key::ShiftF7, key::Enter},
-                                                 {key::F7, key::Esc}}));
+    const HeadlessResult result =
+        RunScript(files.a, files.b, "F7 =41 Tab x Esc S-F7 @message Enter F7 @reopened Esc F10");
     const ProgramState& state = *result.state;
     // Shift-F7 answers "No target specified".
-    EXPECT_EQ(RowText(result.at_wait.at(7), 9, 30, 48), "No target specified");
-    const TextScreen& reopened = result.at_wait.at(9);
+    EXPECT_EQ(RowText(result.screen_at("message"), 9, 30, 48), "No target specified");
+    const TextScreen& reopened = result.screen_at("reopened");
     EXPECT_EQ(HexText(reopened), "41 78");
     EXPECT_EQ(CharBytes(reopened, state.scheme), "Ax");
     EXPECT_EQ(reopened.cursor_row, kCharRow);
@@ -279,11 +277,13 @@ TEST(SearchBox, EscKeepsTheTextAndTheFieldButWithdrawsTheTarget) {
 TEST(SearchBox, EnterOnEmptyFieldsAnswersNoTargetSpecified) {
     Files files = SmallFiles();
     const HeadlessResult result =
-        RunZrv(files.a, files.b, Script({{key::F7, key::Enter, key::Enter}}));
-    const TextScreen& message = result.at_wait.at(2);
+        RunScript(files.a, files.b, "@browsing F7 Enter @message Enter @closed F10");
+    const TextScreen& message = result.screen_at("message");
     EXPECT_EQ(RowText(message, 9, 30, 48), "No target specified");
-    EXPECT_EQ(RowText(result.at_wait.at(3), 24), FunctionKeyBarText(KeyBar::Normal));
-    EXPECT_EQ(result.at_wait.at(3).cells, result.at_wait.at(0).cells);
+    EXPECT_EQ(result.modal_at("message"), Modal::Message);
+    EXPECT_EQ(RowText(result.screen_at("closed"), 24), FunctionKeyBarText(KeyBar::Normal));
+    EXPECT_EQ(result.screen_at("closed").cells, result.screen_at("browsing").cells);
+    EXPECT_EQ(result.modal_at("closed"), Modal::Browsing);
 }
 
 TEST(SearchBox, EnterHandsTheTargetToTheSearch) {
@@ -409,12 +409,12 @@ TEST(SearchBox, LongFileNameInTheHeadingStopsAtTheBoxEdge) {
 }
 
 TEST(SearchBox, ModalStateIsSearchWhileTheBoxIsUp) {
-    auto host = MakeScriptedHost();
-    ProgramState& state = *host->state;
+    auto session = StartBoxSession();
+    ProgramState& state = session->state();
     state.view.file[kUpperPane].BareName = "a.bin";
     const TextScreen before = state.screen;
-    RunScripted(*host, {'4', key::Tab, key::Esc}, SearchCommand);
-    EXPECT_EQ(host->modal_at_wait, (std::vector<Modal>(3, Modal::Search)));
+    session->Run({'4', key::Tab, key::Esc}, SearchCommand);
+    EXPECT_EQ(session->result.modal_at_wait(), (std::vector<Modal>(3, Modal::Search)));
     EXPECT_EQ(state.ModalState, Modal::Browsing);
     EXPECT_EQ(state.screen.cells, before.cells);
     EXPECT_EQ(state.screen.cursor_shape, CursorShape::Hidden);

@@ -28,20 +28,27 @@ Burst Concat(std::initializer_list<Burst> parts) {
     return all;
 }
 
-// Decodes bursts of input: the items of one burst follow each other at once, and nothing
-// follows the last item of a burst until the next burst.
+// Decodes one burst of input with `decode`: its items follow each other at once, and nothing
+// follows the last one.
+template <typename Decoded, typename Decode>
+void DecodeBurst(const Burst& burst, Decode decode, std::vector<Decoded>& out) {
+    size_t next = 0;
+    InputStream more;
+    more.poll = [&](bool) -> std::optional<InputItem> {
+        if (next == burst.size()) return std::nullopt;
+        return burst[next++];
+    };
+    while (std::optional<InputItem> first = more.Next()) out.push_back(decode(*first, more));
+}
+
+// Decodes bursts of input into key codes: nothing follows the last item of a burst until the
+// next burst.
 std::vector<KeyCode> DecodeAll(const KeyDecodeMap& map, const std::vector<Burst>& bursts) {
     std::vector<KeyCode> keys;
     for (const Burst& burst : bursts) {
-        size_t next = 0;
-        InputStream more;
-        more.poll = [&](bool) -> std::optional<InputItem> {
-            if (next == burst.size()) return std::nullopt;
-            return burst[next++];
-        };
-        while (std::optional<InputItem> first = more.Next()) {
-            keys.push_back(DecodeKey(map, *first, more));
-        }
+        DecodeBurst(
+            burst, [&](InputItem first, InputStream& more) { return DecodeKey(map, first, more); },
+            keys);
     }
     return keys;
 }
@@ -109,6 +116,57 @@ TEST(TerminalKeys, DecodesItemsAndDropsUnknownSequences) {
     const KeyDecodeMap map = TestMap();
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(DecodeAll(map, c.input), c.keys) << c.what;
+    }
+}
+
+// Decodes one burst into events.
+std::vector<HostEvent> DecodeEvents(const KeyDecodeMap& map, const Burst& burst) {
+    std::vector<HostEvent> events;
+    DecodeBurst(
+        burst, [&](InputItem first, InputStream& more) { return DecodeEvent(map, first, more); },
+        events);
+    return events;
+}
+
+HostEvent Mouse(MouseButton button, MouseAction action, int col, int row) {
+    return MouseEvent(MouseReport{button, action, col, row});
+}
+
+TEST(TerminalKeys, SgrMouseReportsBecomeMouseEventsAndBrokenOnesUnknownKeys) {
+    using B = MouseButton;
+    using A = MouseAction;
+    const HostEvent unknown = KeyEvent(key::Unknown);
+    const std::pair<std::u32string, std::vector<HostEvent>> cases[] = {
+        {U"\x1b[<0;12;5M", {Mouse(B::Left, A::Press, 11, 4)}},
+        {U"\x1b[<0;12;5m", {Mouse(B::Left, A::Release, 11, 4)}},
+        {U"\x1b[<1;3;3M", {Mouse(B::Middle, A::Press, 2, 2)}},
+        {U"\x1b[<2;1;1M", {Mouse(B::Right, A::Press, 0, 0)}},
+        {U"\x1b[<2;1;1m", {Mouse(B::Right, A::Release, 0, 0)}},
+        {U"\x1b[<32;10;10M", {Mouse(B::Left, A::Motion, 9, 9)}},
+        {U"\x1b[<34;10;11M", {Mouse(B::Right, A::Motion, 9, 10)}},
+        {U"\x1b[<35;4;4M", {Mouse(B::None, A::Motion, 3, 3)}},
+        {U"\x1b[<64;5;6M", {Mouse(B::WheelUp, A::Press, 4, 5)}},
+        {U"\x1b[<65;5;6M", {Mouse(B::WheelDown, A::Press, 4, 5)}},
+        {U"\x1b[<16;2;2M", {Mouse(B::Left, A::Press, 1, 1)}},  // with Ctrl
+        {U"\x1b[<0;300;255M", {Mouse(B::Left, A::Press, 299, 254)}},
+        {U"\x1b[<0;1;1Mq\x1b[<0;1;1m",
+         {Mouse(B::Left, A::Press, 0, 0), KeyEvent('q'), Mouse(B::Left, A::Release, 0, 0)}},
+        {U"\x1b[<0;0;5M", {unknown}},
+        {U"\x1b[<0;12M", {unknown}},
+        {U"\x1b[<0;12;5;1M", {unknown}},
+        {U"\x1b[<0;12;5x", {unknown}},
+        {U"\x1b[0;12;5M", {unknown}},
+        {U"\x1b[<;12;5M", {unknown}},
+        {U"\x1b[<66;1;1M", {unknown}},
+        {U"\x1b[<96;1;1M", {unknown}},
+        {U"\x1b[<3;1;1M", {unknown}},
+        {U"\x1b[<128;1;1M", {unknown}},
+        {U"\x1b[<0;123456;1M", {unknown}},
+        {U"\x1bO<0;1;1M", {unknown}},  // SS3: not a mouse report
+    };
+    const KeyDecodeMap map = TestMap();
+    for (const auto& [text, events] : cases) {
+        EXPECT_EQ(DecodeEvents(map, Chars(text)), events) << text.size();
     }
 }
 

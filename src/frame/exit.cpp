@@ -11,5 +11,5 @@ void ExitProgram(ProgramState& state, int code) {
     state.view.WindowBuffer.shrink_to_fit();
     LineCursor(state);
     state.screen.text_attr = 0x07;
-    HostEndProgram(state, code);
+    HostEndProgram(state.host, code);
 }

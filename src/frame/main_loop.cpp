@@ -15,13 +15,19 @@ void RunKeyCommand(ProgramState& state, KeyCode code) {
     }
 }
 
+void RefreshAfterCommand(ProgramState& state) {
+    if (state.LastKey == 0) return;
+    MarkDifferences(state);
+    UpdateStatus(state);
+}
+
+void RunKeyPass(ProgramState& state, KeyCode code) {
+    state.LastKey = code;
+    RunKeyCommand(state, code);
+    RefreshAfterCommand(state);
+}
+
 void MainLoop(ProgramState& state) {
-    for (;;) {
-        if (state.LastKey != 0) {
-            MarkDifferences(state);
-            UpdateStatus(state);
-        }
-        state.LastKey = ReadKeyCode(state);
-        RunKeyCommand(state, state.LastKey);
-    }
+    RefreshAfterCommand(state);
+    for (;;) RunKeyPass(state, ReadKeyCode(state));
 }

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "host/host.h"
+#include "host/key_codes.h"
 
 struct ProgramState;
 
@@ -23,4 +23,10 @@ size_t KeyTableSize();
 
 // Runs the command bound to the code (nothing for an unbound code).
 void RunKeyCommand(ProgramState& state, KeyCode code);
+// The pass after a command: recolours both panes' cells by difference and rewrites the status
+// fields, unless the command left LastKey at 0 (nothing to bring up to date).
+void RefreshAfterCommand(ProgramState& state);
+// One pass of the main loop for a key: LastKey is the code, its command runs, then the refresh.
+void RunKeyPass(ProgramState& state, KeyCode code);
+// Refreshes, then runs a pass for every key read; ends only through the host.
 [[noreturn]] void MainLoop(ProgramState& state);

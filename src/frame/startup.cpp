@@ -33,8 +33,8 @@ std::string PrintableName(const std::string& name) {
 
 [[noreturn]] void EndBeforeScreen(ProgramState& state, const std::string& line, int code) {
     CloseShownFiles(state);
-    state.host.error_line(state, line);
-    HostEndProgram(state, code);
+    HostErrorLine(state.host, line);
+    HostEndProgram(state.host, code);
 }
 
 [[noreturn]] void ReportNotFound(ProgramState& state, const std::string& shown, int code) {
@@ -93,7 +93,7 @@ void StartBrowsing(ProgramState& state) {
     const std::string first_name = ParamWord(state.args, 1);
     const std::string second_name = ParamWord(state.args, 2);
     if (first_name.empty() || second_name.empty()) {
-        state.host.error_line(state, "Gemelon");
+        HostErrorLine(state.host, "Gemelon");
         EndBeforeScreen(state, "Usage: ZRV <File1> <File2>", 1);
     }
 
@@ -116,11 +116,10 @@ void StartBrowsing(ProgramState& state) {
     // Only now is a terminal needed.
     DisplayFacts facts;
     std::string why;
-    if (!state.host.take_over(state, &facts, &why)) EndBeforeScreen(state, why, 1);
+    if (!HostTakeOver(state.host, &facts, &why)) EndBeforeScreen(state, why, 1);
     state.monochrome = facts.monochrome;
     state.scheme = SelectColorScheme(facts.monochrome);
-    state.screen = TextScreen{};
-    state.screen.rows = facts.rows;
+    state.screen = MakeTextScreen(facts.rows);
     state.geo = ComputeGeometry(facts.rows);
     InitialPaneState(state);
     state.ActivePane = kUpperPane;

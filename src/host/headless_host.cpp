@@ -1,138 +1,97 @@
-// The headless host: keys from a list, a clock the test sets, no terminal.
+// The headless host: a script for input, a clock the script moves, no terminal.
 #include "host/headless_host.h"
-
-#include "frame/main_loop.h"
-#include "frame/startup.h"
-#include "view/diff_marking.h"
-#include "view/file_window.h"
 
 namespace {
 
-// Thrown by end_program to unwind a headless run back to its caller; only this host uses it.
-struct HeadlessRunEnded {
-    int code;
-};
+constexpr int64_t kDayCentiseconds = 24 * 360000;
 
-struct HeadlessData {
-    HeadlessConfig* config;
-    HeadlessResult* result;
-};
+HeadlessHost& Record(void* record) { return *static_cast<HeadlessHost*>(record); }
 
-HeadlessData& Data(ProgramState& state) { return *static_cast<HeadlessData*>(state.host_data); }
+bool ScriptUsedUp(const HeadlessHost& host) { return host.out->keys_used >= host.script.size(); }
+const ScriptStep& NextStep(const HeadlessHost& host) { return host.script[host.out->keys_used]; }
 
-void HeadlessErrorLine(ProgramState& state, std::string_view line) {
-    Data(state).result->error_output.append(line);
-    Data(state).result->error_output.push_back('\n');
+int Note(const HeadlessHost& host) { return host.note ? host.note() : 0; }
+
+// Notes the checkpoints at the head of the script as reached now, showing the screen.
+void PassCheckpoints(HeadlessHost& host, const TextScreen& screen) {
+    while (!ScriptUsedUp(host) && NextStep(host).kind == StepKind::Checkpoint) {
+        host.out->checkpoints.push_back(
+            HeadlessCheckpoint{NextStep(host).name, screen, Note(host)});
+        ++host.out->keys_used;
+    }
 }
 
-bool HeadlessTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why) {
-    const HeadlessConfig& config = *Data(state).config;
-    if (config.rows < 20) {
+void HeadlessErrorLine(void* record, std::string_view line) {
+    std::string& output = Record(record).out->error_output;
+    output.append(line);
+    output.push_back('\n');
+}
+
+bool HeadlessTakeOver(void* record, DisplayFacts* facts, std::string* why) {
+    const HeadlessHost& host = Record(record);
+    if (host.rows < 20) {
         *why = "zrv: the terminal must be at least 80 columns by 20 rows";
         return false;
     }
-    facts->rows = config.rows > kMaxScreenRows ? kMaxScreenRows : config.rows;
-    facts->monochrome = config.monochrome;
+    facts->rows = host.rows > kMaxScreenRows ? kMaxScreenRows : host.rows;
+    facts->monochrome = host.monochrome;
     return true;
 }
 
-void HeadlessPresent(ProgramState&) {}
+void HeadlessPresent(void*, const TextScreen&) {}
 
-KeyCode HeadlessWaitKey(ProgramState& state) {
-    HeadlessData& data = Data(state);
-    if (data.config->keep_screens) data.result->at_wait.push_back(state.screen);
-    if (data.result->keys_used >= data.config->keys.size()) {
-        throw HeadlessRunEnded{kKeysExhaustedExit};
+HostEvent HeadlessWaitEvent(void* record, const TextScreen& screen, int timeout_cs) {
+    HeadlessHost& host = Record(record);
+    host.out->note_at_wait.push_back(Note(host));
+    if (host.keep_screens) host.out->at_wait.push_back(screen);
+    int64_t timeout_left = timeout_cs;  // of a wait that has a timeout
+    for (;;) {
+        PassCheckpoints(host, screen);
+        if (ScriptUsedUp(host)) throw HeadlessRunEnded{kKeysExhaustedExit};
+        const ScriptStep& step = NextStep(host);
+        if (step.kind != StepKind::Pause) {
+            ++host.out->keys_used;
+            return EventOfStep(step);
+        }
+        const int64_t pause_left = step.pause_cs - host.paused_cs;
+        if (timeout_cs != kWaitForever && timeout_left < pause_left) {
+            host.paused_cs += timeout_left;
+            host.elapsed_cs += timeout_left;
+            return TimeoutEvent();
+        }
+        host.elapsed_cs += pause_left;
+        host.paused_cs = 0;
+        ++host.out->keys_used;
+        if (timeout_cs != kWaitForever) {
+            timeout_left -= pause_left;
+            if (timeout_left == 0) return TimeoutEvent();
+        }
     }
-    return data.config->keys[data.result->keys_used++].code;
 }
 
-bool HeadlessKeyAvailable(ProgramState& state) {
-    HeadlessData& data = Data(state);
-    if (data.config->keep_screens) data.result->at_poll.push_back(state.screen);
-    const size_t next = data.result->keys_used;
-    return next < data.config->keys.size() && data.config->keys[next].typed_ahead;
+bool HeadlessEventWaiting(void* record, const TextScreen& screen, HostEvent* waiting) {
+    HeadlessHost& host = Record(record);
+    if (host.keep_screens) host.out->at_poll.push_back(screen);
+    for (size_t next = host.out->keys_used; next < host.script.size(); ++next) {
+        const ScriptStep& step = host.script[next];
+        if (step.kind == StepKind::Checkpoint) continue;
+        if (!IsEventStep(step) || !step.typed_ahead) return false;
+        if (waiting != nullptr) *waiting = EventOfStep(step);
+        return true;
+    }
+    return false;
 }
 
-int64_t HeadlessClock(ProgramState& state) { return Data(state).config->clock_centiseconds; }
-
-void HeadlessEndProgram(ProgramState&, int code) { throw HeadlessRunEnded{code}; }
-
-constexpr HostOps kHeadlessOps{HeadlessErrorLine, HeadlessTakeOver,     HeadlessPresent,
-                               HeadlessWaitKey,   HeadlessKeyAvailable, HeadlessClock,
-                               HeadlessEndProgram};
-
-void PrepareState(HeadlessConfig& config, HeadlessResult& result, HeadlessData& data) {
-    result.state = std::make_unique<ProgramState>();
-    ProgramState& state = *result.state;
-    data = HeadlessData{&config, &result};
-    state.host = kHeadlessOps;
-    state.host_data = &data;
-    state.args = config.args;
-    if (config.adjust_file_ops) config.adjust_file_ops(state.files.ops);
+int64_t HeadlessClock(void* record) {
+    const HeadlessHost& host = Record(record);
+    return (host.start_centiseconds + host.elapsed_cs) % kDayCentiseconds;
 }
+
+void HeadlessEndProgram(void*, int code) { throw HeadlessRunEnded{code}; }
 
 }  // namespace
 
-HeadlessResult RunHeadless(HeadlessConfig config) {
-    HeadlessResult result;
-    HeadlessData data{};
-    PrepareState(config, result, data);
-    ProgramState& state = *result.state;
-    try {
-        RunProgram(state);
-    } catch (const HeadlessRunEnded& ended) {
-        result.exit_code = ended.code;
-    }
-    CloseShownFiles(state);  // a run that ended without ExitProgram (keys ran dry)
-    state.host_data = nullptr;
-    return result;
-}
-
-// The session keeps its HeadlessData right behind itself, so the state can find it.
-struct SessionWithData : HeadlessSession {
-    HeadlessData data{};
-};
-
-std::unique_ptr<HeadlessSession> StartHeadlessSession(HeadlessConfig config) {
-    auto session = std::make_unique<SessionWithData>();
-    session->config = std::move(config);
-    PrepareState(session->config, session->result, session->data);
-    try {
-        StartBrowsing(session->state());
-    } catch (const HeadlessRunEnded& ended) {
-        session->result.exit_code = ended.code;
-        session->ended = true;
-    }
-    return session;
-}
-
-bool HeadlessSession::Press(KeyCode code) {
-    if (ended) return false;
-    ProgramState& s = state();
-    try {
-        s.LastKey = code;
-        RunKeyCommand(s, code);
-        if (s.LastKey != 0) {
-            MarkDifferences(s);
-            UpdateStatus(s);
-        }
-    } catch (const HeadlessRunEnded& ended_run) {
-        result.exit_code = ended_run.code;
-        ended = true;
-    }
-    return !ended;
-}
-
-HeadlessSession::~HeadlessSession() {
-    if (result.state) {
-        CloseShownFiles(*result.state);
-        result.state->host_data = nullptr;
-    }
-}
-
-std::vector<HeadlessKey> Keys(std::initializer_list<KeyCode> codes) {
-    std::vector<HeadlessKey> keys;
-    for (KeyCode code : codes) keys.push_back(HeadlessKey{code, false});
-    return keys;
+HostOps HeadlessHostOps() {
+    return HostOps{HeadlessErrorLine,    HeadlessTakeOver, HeadlessPresent,   HeadlessWaitEvent,
+                   HeadlessEventWaiting, HeadlessClock,    HeadlessEndProgram};
 }

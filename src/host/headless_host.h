@@ -1,65 +1,67 @@
 // The headless host: the program without a terminal, for tests and benchmarks.
 //
-// Keys come from a list. The next key is handed out only when the program waits for one; a key
-// marked typed_ahead is also seen at once by KeyAvailable (that is how a test presses Esc during
-// a long run). When the list is empty while the program waits, the run ends with
-// kKeysExhaustedExit, so a forgotten quit fails instead of hanging. The clock is the one the test
-// sets. ExitProgram ends the run; RunHeadless then gives the exit code, the screens seen and the
-// whole program state as it was at the end.
+// Input comes from a script of steps (host/script_step.h). Waiting, the program gets the next
+// event step. A pause at the head of the script lets the clock run on first: a wait whose
+// timeout ends before the pause does gives a Timeout event and moves the clock on by the
+// timeout; otherwise the clock moves on by the rest of the pause and the step after it counts.
+// An event step marked typed_ahead is also seen at once by event_waiting (that is how a test
+// presses Esc during a long run). A checkpoint is noted, with the screen, by the next wait,
+// before it hands over the step behind it; polls look past checkpoints. When the script is used up
+// while the program waits, the run ends with kKeysExhaustedExit, whatever the timeout, so a
+// forgotten quit fails instead of hanging.
+//
+// The clock is the start time plus every pause passed, within one day. take_over refuses fewer
+// than 20 rows and shows at most 255. end_program throws HeadlessRunEnded: the headless driver
+// catches it, and that is how a run ends. Nothing here knows the program above the host.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "program_state.h"
 #include "host/host.h"
+#include "host/script_step.h"
 #include "host/text_screen.h"
 
 constexpr int kKeysExhaustedExit = 90;
 
-struct HeadlessKey {
-    KeyCode code = 0;
-    bool typed_ahead = false;
+// Thrown by end_program (and by a wait with the script used up) to unwind the run.
+struct HeadlessRunEnded {
+    int code;
 };
 
-struct HeadlessConfig {
-    std::vector<std::string> args;  // program name first, as argv
+struct HeadlessCheckpoint {
+    std::string name;
+    TextScreen screen;  // the screen the program showed there
+    int note = 0;       // what the host's `note` gave there
+};
+
+// What the host saw during a run.
+struct HeadlessRecording {
+    std::vector<TextScreen> at_wait;  // with keep_screens: the screen at every wait, in order
+    std::vector<TextScreen> at_poll;  // with keep_screens: the screen at every poll
+    std::vector<int> note_at_wait;    // what `note` gave at every wait
+    std::vector<HeadlessCheckpoint> checkpoints;
+    std::string error_output;  // the lines written on standard error
+    size_t keys_used = 0;      // the script's steps used, checkpoints and pauses too
+};
+
+// The headless host's own record.
+struct HeadlessHost {
+    std::vector<ScriptStep> script;
     int rows = 25;
     bool monochrome = false;
-    std::vector<HeadlessKey> keys;
-    int64_t clock_centiseconds = 10 * 360000;  // 10 o'clock in the morning
-    bool keep_screens = true;  // keep a copy of the screen at every wait and poll
-    // Lets a test replace entries of the file layer's operating-system calls.
-    std::function<void(FileOps& ops)> adjust_file_ops;
+    int64_t start_centiseconds = 10 * 360000;  // 10 o'clock in the morning
+    bool keep_screens = true;
+    // Asked at every wait and checkpoint for a number kept beside the screen: the driver gives
+    // what the host cannot see (the box that is open).
+    std::function<int()> note;
+    HeadlessRecording* out = nullptr;
+
+    int64_t elapsed_cs = 0;  // pauses passed
+    int64_t paused_cs = 0;   // how much of the pause at the head of the script has passed
 };
 
-struct HeadlessResult {
-    int exit_code = -1;
-    std::vector<TextScreen> at_wait;  // at_wait[i]: the screen while waiting for key i
-    std::vector<TextScreen> at_poll;  // the screens presented while a long command polled
-    std::string error_output;         // the lines written on standard error
-    size_t keys_used = 0;
-    std::unique_ptr<ProgramState> state;  // the state at the end of the run
-    const TextScreen& final_screen() const { return state->screen; }
-};
-
-HeadlessResult RunHeadless(HeadlessConfig config);
-
-// A started program that a test or benchmark drives by calling the logic directly: start-up has
-// run up to the main loop (unless it ended: then ended is true and result.exit_code is set).
-struct HeadlessSession {
-    HeadlessConfig config;
-    HeadlessResult result;
-    bool ended = false;
-    ProgramState& state() { return *result.state; }
-    // Runs one pass of the main loop for the code: the command, then the colours and status.
-    // Gives false when the program ended (result.exit_code is then set).
-    bool Press(KeyCode code);
-    virtual ~HeadlessSession();
-};
-std::unique_ptr<HeadlessSession> StartHeadlessSession(HeadlessConfig config);
-
-// Builds a key list from codes, none typed ahead.
-std::vector<HeadlessKey> Keys(std::initializer_list<KeyCode> codes);
+HostOps HeadlessHostOps();
+inline Host MakeHeadlessHost(HeadlessHost& record) { return Host{HeadlessHostOps(), &record}; }

@@ -1,43 +1,69 @@
-// The host: what stands in for the PC's screen, keyboard, clock and program end.
+// The host: what stands in for the PC's screen, keyboard, mouse, clock and program end.
 //
-// The program's logic calls these few functions through the HostOps table in its state record;
-// the terminal host (ncursesw) and the headless host (tests, benchmarks) fill it. The logic
-// needs no virtual operations and never knows which host it runs on.
+// The program's logic calls these few functions through the Host in its state record: a table
+// of entries and the host's own record, which every entry gets back. The terminal host
+// (ncursesw) and the headless host (tests, benchmarks) fill it. An entry sees the host's record
+// and the screen it is to show, never the program's state, so the logic needs no virtual
+// operations and never knows which host it runs on.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "host/key_codes.h"
-
-struct ProgramState;
+#include "host/host_event.h"
+#include "host/text_screen.h"
 
 // What taking over the screen found out about the display.
 struct DisplayFacts {
-    int rows = 25;           // text rows, at most 255
-    bool monochrome = false; // no colours: the monochrome variant of the colour scheme
+    int rows = 25;            // text rows, at most 255
+    bool monochrome = false;  // no colours: the monochrome variant of the colour scheme
 };
+
+// A timeout that never ends: wait_event blocks until an event arrives.
+constexpr int kWaitForever = -1;
 
 struct HostOps {
     // Writes one line of text on standard error (only before the screen is taken over).
-    void (*error_line)(ProgramState& state, std::string_view line);
+    void (*error_line)(void* record, std::string_view line);
     // Checks the terminal and takes it over; false with *why set when it cannot.
-    bool (*take_over)(ProgramState& state, DisplayFacts* facts, std::string* why);
-    // Brings the real display up to date with state.screen.
-    void (*present)(ProgramState& state);
-    // Presents, then blocks until a key arrives, and gives its KeyCode.
-    KeyCode (*wait_key)(ProgramState& state);
-    // True when a key waits (it stays waiting); presents at most every 100 ms.
-    bool (*key_available)(ProgramState& state);
+    bool (*take_over)(void* record, DisplayFacts* facts, std::string* why);
+    // Brings the real display up to date with the screen.
+    void (*present)(void* record, const TextScreen& screen);
+    // Presents the screen, then waits for the next event up to timeout_cs centiseconds
+    // (kWaitForever: no limit; 0: only one already waiting); a Timeout event when none came.
+    HostEvent (*wait_event)(void* record, const TextScreen& screen, int timeout_cs);
+    // True when an event waits (it stays waiting, and *waiting, if given, is a copy of it);
+    // presents the screen at most every 100 ms.
+    bool (*event_waiting)(void* record, const TextScreen& screen, HostEvent* waiting);
     // Time of day in centiseconds since midnight.
-    int64_t (*clock_centiseconds)(ProgramState& state);
-    // Gives the terminal back and ends the program (or the headless run) with the code.
-    void (*end_program)(ProgramState& state, int code);
+    int64_t (*clock_centiseconds)(void* record);
+    // Gives the terminal back and ends the program (or the headless run) with the code; does
+    // not return.
+    void (*end_program)(void* record, int code);
 };
 
+struct Host {
+    HostOps ops{};
+    void* record = nullptr;  // the host's own record, handed to every entry
+};
+
+inline void HostErrorLine(const Host& host, std::string_view line) {
+    host.ops.error_line(host.record, line);
+}
+inline bool HostTakeOver(const Host& host, DisplayFacts* facts, std::string* why) {
+    return host.ops.take_over(host.record, facts, why);
+}
+inline HostEvent HostWaitEvent(const Host& host, const TextScreen& screen, int timeout_cs) {
+    return host.ops.wait_event(host.record, screen, timeout_cs);
+}
+inline bool HostEventWaiting(const Host& host, const TextScreen& screen, HostEvent* waiting) {
+    return host.ops.event_waiting(host.record, screen, waiting);
+}
+inline int64_t HostClock(const Host& host) { return host.ops.clock_centiseconds(host.record); }
+
 // Ends through the host; never returns.
-[[noreturn]] void HostEndProgram(ProgramState& state, int code);
+[[noreturn]] void HostEndProgram(const Host& host, int code);
 
 // An internal impossibility: gives the terminal back through the host, then aborts.
 [[noreturn]] void HostFatalAssert(const char* condition, const char* file, int line);

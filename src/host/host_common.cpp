@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "program_state.h"
 #include "host/host.h"
 
 namespace {
@@ -17,8 +16,8 @@ void (*g_fatal_cleanup)() = nullptr;
 
 void RegisterFatalCleanup(void (*cleanup)()) { g_fatal_cleanup = cleanup; }
 
-void HostEndProgram(ProgramState& state, int code) {
-    state.host.end_program(state, code);
+void HostEndProgram(const Host& host, int code) {
+    host.ops.end_program(host.record, code);
     std::abort();  // a host's end_program does not return
 }
 

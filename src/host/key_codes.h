@@ -1,6 +1,7 @@
 // KeyCode values: 1-255 an ordinary character, 256 + the PC scan code an extended key, 0 when
-// nothing happened. kUnknownKey is what the hosts give for a key sequence they do not know: it
-// is bound to nothing, and its low 8 bits are neither Enter nor Esc.
+// nothing happened. key::Unknown is what the hosts give for a key sequence they do not know, and
+// key::Resize what the key reader gives when the terminal changed its size: both are bound to
+// nothing, and their low 8 bits are neither Enter nor Esc.
 #pragma once
 
 #include <cstdint>
@@ -49,5 +50,6 @@ constexpr KeyCode CtrlHome = 375;
 constexpr KeyCode CtrlPgUp = 388;
 constexpr KeyCode CtrlUp = 397;
 constexpr KeyCode CtrlDown = 401;
+constexpr KeyCode Resize = 0x1FE;
 constexpr KeyCode Unknown = 0x1FF;
 }  // namespace key

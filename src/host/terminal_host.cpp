@@ -19,11 +19,9 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "program_state.h"
 #include "host/cp437.h"
 #include "host/terminal_colours.h"
 #include "host/terminal_keys.h"
@@ -47,25 +45,23 @@ constexpr std::string_view kLineCursor = "\033[4 q";
 constexpr std::string_view kBlockCursor = "\033[2 q";
 
 struct TerminalHostRecord {
-    SCREEN* screen = nullptr;
+    SCREEN* screen = nullptr;  // set from take_over to end_program
     ColourMode colour_mode = ColourMode::Mono;
     KeyDecodeMap keys;
     int rows = 25;
 
-    TextScreen shown;          // what the terminal shows, as of the last present
+    TextScreen shown;  // what the terminal shows, as of the last present
     // The attribute each cell was handed to ncurses with (see PresentedAttr).
     std::array<uint8_t, kMaxScreenRows * kScreenCols> presented_attr{};
     bool repaint_all = true;   // shown is not to be trusted (start, size change)
     bool shape_known = false;  // the terminal's cursor shape is shown.cursor_shape
     int64_t last_present_ms = 0;
 
-    InputStream input;          // items read ahead of the key being decoded
-    std::deque<KeyCode> ready;  // keys key_available found, for wait_key
+    InputStream input;            // items read ahead of the event being decoded
+    std::deque<HostEvent> ready;  // events event_waiting found, for wait_event
 };
 
-TerminalHostRecord& Record(ProgramState& state) {
-    return *static_cast<TerminalHostRecord*>(state.host_data);
-}
+TerminalHostRecord& Record(void* record) { return *static_cast<TerminalHostRecord*>(record); }
 
 int64_t MonotonicMs() {
     timespec now{};
@@ -85,12 +81,12 @@ bool InputHungUp() {
     return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-constexpr int kWaitForever = -1;
+constexpr int kBlockMs = -1;  // wtimeout's "no limit"
 
-// Reads one item, waiting for it up to `timeout_ms` (kWaitForever, or 0: only one already
-// there). A size change is noted for the next present and reading goes on.
-std::optional<InputItem> ReadItem(TerminalHostRecord& record, int timeout_ms) {
-    const bool wait = timeout_ms == kWaitForever;
+// Reads one item, waiting for it up to `timeout_ms` (kBlockMs, or 0: only one already there).
+// A size change is noted for the next present; with `size_item` it is handed over as the item
+// KEY_RESIZE, otherwise reading goes on (in the middle of a key's sequence).
+std::optional<InputItem> ReadItem(TerminalHostRecord& record, int timeout_ms, bool size_item) {
     for (;;) {
         wtimeout(stdscr, timeout_ms);
         wint_t value = 0;
@@ -98,19 +94,31 @@ std::optional<InputItem> ReadItem(TerminalHostRecord& record, int timeout_ms) {
         const int kind = wget_wch(stdscr, &value);
         if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
             record.repaint_all = true;
-            if (wait) return std::nullopt;  // the caller repaints before waiting again
+            if (size_item) return KeyItem(KEY_RESIZE);
             continue;
         }
         if (kind == KEY_CODE_YES) return KeyItem(static_cast<int>(value));
         if (kind == OK) return CharItem(static_cast<char32_t>(value));
         if (InputHungUp()) EndOnHangUp();
-        if (!wait || errno != EINTR) return std::nullopt;
+        if (timeout_ms != kBlockMs || errno != EINTR) return std::nullopt;
     }
 }
 
-std::optional<InputItem> NextItem(TerminalHostRecord& record, int timeout_ms) {
-    if (!record.input.put_back.empty()) return record.input.Next();
-    return ReadItem(record, timeout_ms);
+// The terminal's rows now, as many as a screen can have.
+int CurrentRows() {
+    int rows = LINES;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row != 0) rows = size.ws_row;
+    return std::min(rows, kMaxScreenRows);
+}
+
+// Reads the next event, waiting for its first item up to `timeout_ms`; none when nothing came.
+std::optional<HostEvent> ReadEvent(TerminalHostRecord& record, int timeout_ms) {
+    std::optional<InputItem> item =
+        record.input.put_back.empty() ? ReadItem(record, timeout_ms, true) : record.input.Next();
+    if (!item) return std::nullopt;
+    if (*item == KeyItem(KEY_RESIZE)) return ResizeEvent(CurrentRows());
+    return DecodeEvent(record.keys, *item, record.input);
 }
 
 attr_t CursesAttributes(const CellLook& look) {
@@ -145,11 +153,11 @@ void SendCursorShape(CursorShape shape) {
     if (shape == CursorShape::Block) WriteBytes(kBlockCursor);
 }
 
-void Present(ProgramState& state) {
-    if (state.host_data == nullptr) return;  // nothing taken over yet
-    TerminalHostRecord& record = Record(state);
-    const TextScreen& screen = state.screen;
+void PresentOn(TerminalHostRecord& record, const TextScreen& screen) {
+    if (record.screen == nullptr) return;  // nothing taken over yet
     const int rows = std::min(screen.rows, record.rows);
+    // A screen of another height than the one shown last cannot be compared cell by cell.
+    if (record.shown.cells.size() != screen.cells.size()) record.repaint_all = true;
     if (record.repaint_all) {
         werase(stdscr);
         clearok(curscr, TRUE);
@@ -181,6 +189,8 @@ void Present(ProgramState& state) {
     record.repaint_all = false;
     record.last_present_ms = MonotonicMs();
 }
+
+void TerminalPresent(void* record, const TextScreen& screen) { PresentOn(Record(record), screen); }
 
 bool TerminalSize(int* rows, int* cols) {
     winsize size{};
@@ -230,7 +240,7 @@ std::string LeaveScreenBytes(int terminal_rows) {
     return bytes;
 }
 
-void TerminalErrorLine(ProgramState&, std::string_view line) {
+void TerminalErrorLine(void*, std::string_view line) {
     std::string text(line);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);
@@ -241,7 +251,7 @@ bool CanPlaceCursor() {
     return move != nullptr && move != reinterpret_cast<char*>(-1);
 }
 
-bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why) {
+bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         *why = kNotATerminal;
         return false;
@@ -258,7 +268,7 @@ bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why
     termios saved_modes{};
     tcgetattr(STDIN_FILENO, &saved_modes);
 
-    auto record = std::make_unique<TerminalHostRecord>();
+    TerminalHostRecord* record = &Record(host_record);
     record->screen = newterm(nullptr, stdout, stdin);
     if (record->screen == nullptr) {
         *why = kUnknownTerminal;
@@ -274,6 +284,7 @@ bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why
     if (refusal != nullptr) {
         endwin();
         delscreen(record->screen);
+        record->screen = nullptr;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
         *why = refusal;
         return false;
@@ -289,45 +300,50 @@ bool TerminalTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why
     SetUpColours(*record);
     record->keys = SetUpTerminalKeys(termname());
     record->rows = std::min(rows, kMaxScreenRows);
-    TerminalHostRecord* reader = record.get();
-    record->input.poll = [reader](bool in_sequence) {
-        return ReadItem(*reader, in_sequence ? kEscDelayMs : 0);
+    record->input.poll = [record](bool in_sequence) {
+        return ReadItem(*record, in_sequence ? kEscDelayMs : 0, false);
     };
 
     facts->rows = record->rows;
     facts->monochrome = record->colour_mode == ColourMode::Mono;
-    state.host_data = record.release();  // owned by the state until end_program
     return true;
 }
 
-KeyCode TerminalWaitKey(ProgramState& state) {
-    TerminalHostRecord& record = Record(state);
+HostEvent TerminalWaitEvent(void* host_record, const TextScreen& screen, int timeout_cs) {
+    TerminalHostRecord& record = Record(host_record);
+    const int64_t deadline_ms = MonotonicMs() + int64_t{10} * timeout_cs;
     for (;;) {
-        Present(state);
+        PresentOn(record, screen);
         if (!record.ready.empty()) {
-            const KeyCode key = record.ready.front();
+            const HostEvent event = record.ready.front();
             record.ready.pop_front();
-            return key;
+            return event;
         }
-        if (std::optional<InputItem> item = NextItem(record, kWaitForever)) {
-            return DecodeKey(record.keys, *item, record.input);
+        int timeout_ms = kBlockMs;
+        if (timeout_cs != kWaitForever) {
+            timeout_ms = static_cast<int>(std::max<int64_t>(0, deadline_ms - MonotonicMs()));
         }
+        if (std::optional<HostEvent> event = ReadEvent(record, timeout_ms)) return *event;
+        if (timeout_cs != kWaitForever && MonotonicMs() >= deadline_ms) return TimeoutEvent();
     }
 }
 
-bool TerminalKeyAvailable(ProgramState& state) {
-    TerminalHostRecord& record = Record(state);
-    if (!record.ready.empty()) return true;
-    if (record.repaint_all || MonotonicMs() - record.last_present_ms >= kPollPresentIntervalMs) {
-        Present(state);
+bool TerminalEventWaiting(void* host_record, const TextScreen& screen, HostEvent* waiting) {
+    TerminalHostRecord& record = Record(host_record);
+    if (record.ready.empty()) {
+        if (record.repaint_all ||
+            MonotonicMs() - record.last_present_ms >= kPollPresentIntervalMs) {
+            PresentOn(record, screen);
+        }
+        std::optional<HostEvent> event = ReadEvent(record, 0);
+        if (!event) return false;
+        record.ready.push_back(*event);
     }
-    std::optional<InputItem> item = NextItem(record, 0);
-    if (!item) return false;
-    record.ready.push_back(DecodeKey(record.keys, *item, record.input));
+    if (waiting != nullptr) *waiting = record.ready.front();
     return true;
 }
 
-int64_t TerminalClock(ProgramState&) {
+int64_t TerminalClock(void*) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
@@ -336,23 +352,23 @@ int64_t TerminalClock(ProgramState&) {
            now.tv_nsec / 10000000;
 }
 
-void TerminalEndProgram(ProgramState& state, int code) {
+void TerminalEndProgram(void* host_record, int code) {
     BlockTerminatingSignals();
-    if (state.host_data != nullptr) {
-        std::unique_ptr<TerminalHostRecord> record(
-            static_cast<TerminalHostRecord*>(state.host_data));
-        state.host_data = nullptr;
+    TerminalHostRecord& record = Record(host_record);
+    if (record.screen != nullptr) {
         curs_set(1);
         endwin();
-        delscreen(record->screen);
+        delscreen(record.screen);
+        record.screen = nullptr;
         TerminalRestoreAfterEndwin();
     }
     std::exit(code);
 }
 
+constexpr HostOps kTerminalOps{TerminalErrorLine, TerminalTakeOver,     TerminalPresent,
+                               TerminalWaitEvent, TerminalEventWaiting, TerminalClock,
+                               TerminalEndProgram};
+
 }  // namespace
 
-HostOps TerminalHostOps() {
-    return HostOps{TerminalErrorLine,    TerminalTakeOver, Present,           TerminalWaitKey,
-                   TerminalKeyAvailable, TerminalClock,    TerminalEndProgram};
-}
+Host MakeTerminalHost() { return Host{kTerminalOps, new TerminalHostRecord}; }

@@ -7,14 +7,15 @@
 //
 // present sends the cells that changed since the last present (CP437 glyphs, attribute colours),
 // the cursor position and shape; a size change repaints everything in the layout found at the
-// start. wait_key blocks without using the processor. key_available never blocks: a key it
-// finds is decoded into a queue that wait_key serves first; it presents at most every 100 ms.
-// end_program gives the terminal back (mouse modes off, cursor shape reset, cursor visible,
-// screen left, terminal modes restored) and exits with the code.
-//
-// The host's record lives in state.host_data from take_over to end_program.
+// start. wait_event blocks without using the processor, up to its timeout; a size change is a
+// Resize event (with the terminal's rows now), and the next present repaints everything.
+// event_waiting never blocks: an event it finds is decoded into a queue that wait_event serves
+// first; it presents at most every 100 ms. Mouse reports arrive only while the terminal reports
+// them, which the program turns on. end_program gives the terminal back (mouse modes off, cursor
+// shape reset, cursor visible, screen left, terminal modes restored) and exits with the code.
 #pragma once
 
 #include "host/host.h"
 
-HostOps TerminalHostOps();
+// The terminal host with its record; the record lives until the process ends.
+Host MakeTerminalHost();

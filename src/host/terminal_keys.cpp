@@ -89,35 +89,83 @@ constexpr std::array<NamedKey, 43> kXtermSequences = {{
 bool IsCsiParameterOrIntermediate(char32_t c) { return c >= 0x20 && c <= 0x3F; }
 bool IsFinalByte(char32_t c) { return c >= 0x40 && c <= 0x7E; }
 
+// The rest of a control sequence after its introducer, as read.
+struct ControlSequence {
+    std::u32string parameters;  // parameter and intermediate bytes
+    char32_t final_byte = 0;    // 0: cut short or broken
+};
+
 // Reads the rest of a control sequence (CSI or SS3) after its introducer: parameter and
 // intermediate bytes, then a final byte. An item that cannot belong to it is put
 // back; a sequence cut short simply ends.
-void SkipControlSequence(InputStream& more) {
+ControlSequence ReadControlSequence(InputStream& more) {
+    ControlSequence sequence;
     while (std::optional<InputItem> item = more.Next(true)) {
         if (item->is_key_code) {
             more.PutBack(*item);
-            return;
+            break;
         }
-        if (IsFinalByte(item->value)) return;
+        if (IsFinalByte(item->value)) {
+            sequence.final_byte = item->value;
+            break;
+        }
         if (!IsCsiParameterOrIntermediate(item->value)) {
             more.PutBack(*item);
-            return;
+            break;
         }
+        sequence.parameters.push_back(item->value);
     }
+    return sequence;
 }
 
-// Reads what follows an Esc that had something right behind it, `next`, to the sequence's end.
-void SkipEscapeSequence(InputItem next, InputStream& more) {
+// Reads what follows an Esc that had something right behind it, `next`, to the sequence's end;
+// gives the event it stands for (key::Unknown but for a mouse report).
+HostEvent ReadEscapeSequence(InputItem next, InputStream& more) {
     // Esc Esc ...: Alt with a key that itself sends a sequence.
     while (!next.is_key_code && next.value == kEscChar) {
         std::optional<InputItem> after = more.Next(true);
-        if (!after) return;
+        if (!after) return KeyEvent(key::Unknown);
         next = *after;
     }
-    if (next.is_key_code) return;
-    if (next.value == '[' || next.value == 'O') SkipControlSequence(more);
+    if (next.is_key_code) return KeyEvent(key::Unknown);
+    if (next.value == '[' || next.value == 'O') {
+        const ControlSequence sequence = ReadControlSequence(more);
+        MouseReport report;
+        if (next.value == '[' && ParseSgrMouse(sequence.parameters, sequence.final_byte, &report)) {
+            return MouseEvent(report);
+        }
+    }
     // Anything else is Alt with one character, already read.
+    return KeyEvent(key::Unknown);
 }
+
+// Reads a decimal number of at most five digits from the front of `text`.
+bool TakeNumber(std::u32string_view& text, int* number) {
+    size_t digits = 0;
+    int value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        if (digits == 5) return false;
+        value = value * 10 + static_cast<int>(text[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0) return false;
+    text.remove_prefix(digits);
+    *number = value;
+    return true;
+}
+
+bool TakeSeparator(std::u32string_view& text) {
+    if (text.empty() || text.front() != ';') return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+// SGR button numbers: 0-2 left, middle, right (3: none); +4 Shift, +8 Alt, +16 Ctrl; +32
+// motion; +64 the wheel (64 up, 65 down).
+constexpr int kButtonBits = 3;
+constexpr int kMotionBit = 32;
+constexpr int kWheelBit = 64;
+constexpr int kUnusedBits = ~(kButtonBits | 4 | 8 | 16 | kMotionBit | kWheelBit);
 
 // Gives the code ncurses bound to a key sequence, binding a free code to it when none is.
 int CodeForSequence(const char* sequence) {
@@ -172,13 +220,53 @@ KeyCode KeyCodeOfChar(char32_t c) {
     return static_cast<KeyCode>(byte);
 }
 
-KeyCode DecodeKey(const KeyDecodeMap& map, InputItem first, InputStream& more) {
-    if (first.is_key_code) return KeyCodeOfCursesKey(map, static_cast<int>(first.value));
-    if (first.value != kEscChar) return KeyCodeOfChar(first.value);
+HostEvent DecodeEvent(const KeyDecodeMap& map, InputItem first, InputStream& more) {
+    if (first.is_key_code) return KeyEvent(KeyCodeOfCursesKey(map, static_cast<int>(first.value)));
+    if (first.value != kEscChar) return KeyEvent(KeyCodeOfChar(first.value));
     std::optional<InputItem> next = more.Next();
-    if (!next) return key::Esc;
-    SkipEscapeSequence(*next, more);
-    return key::Unknown;
+    if (!next) return KeyEvent(key::Esc);
+    return ReadEscapeSequence(*next, more);
+}
+
+KeyCode DecodeKey(const KeyDecodeMap& map, InputItem first, InputStream& more) {
+    const HostEvent event = DecodeEvent(map, first, more);
+    return event.kind == HostEventKind::Key ? event.key : key::Unknown;
+}
+
+bool ParseSgrMouse(std::u32string_view parameters, char32_t final_byte, MouseReport* report) {
+    if (final_byte != 'M' && final_byte != 'm') return false;
+    if (parameters.empty() || parameters.front() != '<') return false;
+    parameters.remove_prefix(1);
+    int code = 0;
+    int x = 0;
+    int y = 0;
+    if (!TakeNumber(parameters, &code) || !TakeSeparator(parameters) ||
+        !TakeNumber(parameters, &x) || !TakeSeparator(parameters) || !TakeNumber(parameters, &y) ||
+        !parameters.empty()) {
+        return false;
+    }
+    if (x < 1 || y < 1 || (code & kUnusedBits) != 0) return false;
+    MouseReport parsed;
+    parsed.col = x - 1;
+    parsed.row = y - 1;
+    const int button = code & kButtonBits;
+    if ((code & kWheelBit) != 0) {
+        if (button > 1 || (code & kMotionBit) != 0) return false;  // sideways wheels: unused
+        parsed.button = button == 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
+        parsed.action = MouseAction::Press;
+    } else {
+        constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle,
+                                            MouseButton::Right, MouseButton::None};
+        parsed.button = kButtons[button];
+        parsed.action = final_byte == 'm'          ? MouseAction::Release
+                        : (code & kMotionBit) != 0 ? MouseAction::Motion
+                                                   : MouseAction::Press;
+        if (parsed.button == MouseButton::None && parsed.action != MouseAction::Motion) {
+            return false;
+        }
+    }
+    *report = parsed;
+    return true;
 }
 
 int ShiftFunctionKeyOffset(const char* terminal_name) {

@@ -1,11 +1,13 @@
-// Terminal input as KeyCodes.
+// Terminal input as key and mouse events.
 //
 // ncurses hands over input as items: a character (a Unicode code point) or the code of a key
-// sequence it recognised. DecodeKey turns the next item, plus any that follow it at once, into
-// one KeyCode. A sequence ncurses does not know arrives as Esc followed at once by its bytes; it
+// sequence it recognised. DecodeEvent turns the next item, plus any that follow it at once, into
+// one event. A sequence ncurses does not know arrives as Esc followed at once by its bytes; it
 // is read to its end (CSI: parameter and intermediate bytes, then a final byte 40h-7Eh; SS3: one
-// byte; Alt plus a key: that key) and given as key::Unknown, so that no unknown sequence can act
-// as Esc or type letters. An Esc with nothing right behind it is Esc.
+// byte; Alt plus a key: that key). An SGR mouse report (CSI < B ; X ; Y, then M for a press or
+// motion, m for a release) becomes a mouse event; any other such sequence is key::Unknown, so
+// that no unknown sequence can act as Esc or type letters. An Esc with nothing right behind it
+// is Esc.
 //
 // The decoding itself is pure: the recognised sequences' codes come in a KeyDecodeMap, and the
 // items that follow at once come from an InputStream. SetUpTerminalKeys is the one part that
@@ -17,8 +19,11 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/host_event.h"
 #include "host/key_codes.h"
 
 // One item from wget_wch: a recognised key sequence's code, or a character.
@@ -59,8 +64,14 @@ KeyCode KeyCodeOfCursesKey(const KeyDecodeMap& map, int curses_code);
 // The KeyCode of a typed character (a code point): ASCII as itself, Backspace (7Fh) as 8, other
 // characters as their CP437 byte; key::Unknown when it has none or would read as a control key.
 KeyCode KeyCodeOfChar(char32_t c);
-// Decodes `first` and whatever follows it at once in `more` into one KeyCode.
+// Decodes `first` and whatever follows it at once in `more` into one Key or Mouse event.
+HostEvent DecodeEvent(const KeyDecodeMap& map, InputItem first, InputStream& more);
+// The same as a KeyCode: a mouse report is key::Unknown.
 KeyCode DecodeKey(const KeyDecodeMap& map, InputItem first, InputStream& more);
+
+// The mouse report of an SGR report's parameter bytes ("<B;X;Y") and final byte (M or m);
+// false when they are not one. X and Y count from 1; the report's cells count from 0.
+bool ParseSgrMouse(std::u32string_view parameters, char32_t final_byte, MouseReport* report);
 
 // Shift-F1 arrives as KEY_F(13) on xterm-style entries and as KEY_F(11) on the Linux console.
 int ShiftFunctionKeyOffset(const char* terminal_name);

@@ -1,10 +1,19 @@
 // Cell access and console output on the emulated text screen.
 #include "host/text_screen.h"
 
+#include <algorithm>
 #include <string>
 
+TextScreen MakeTextScreen(int rows) {
+    TextScreen s;
+    s.rows = std::clamp(rows, 1, kMaxScreenRows);
+    s.cells.assign(static_cast<size_t>(s.rows) * kScreenCols, Cell{});
+    return s;
+}
+
 bool CellInside(const TextScreen& s, int col, int row) {
-    return col >= 0 && col < kScreenCols && row >= 0 && row < s.rows && row < kMaxScreenRows;
+    return col >= 0 && col < kScreenCols && row >= 0 && row < s.rows &&
+           static_cast<size_t>(row + 1) * kScreenCols <= s.cells.size();
 }
 
 static Cell* CellPtr(TextScreen& s, int col, int row) {

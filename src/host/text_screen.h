@@ -4,14 +4,19 @@
 // Every drawing operation of the program writes into a TextScreen, and every part that reads
 // cells back (difference marking, status fields, box fields) reads it. The hosts only present it.
 // Writes outside the screen are ignored, so no caller can corrupt memory with a bad position.
+//
+// A screen holds only the rows it has (rows x 80 cells), so that a copy of it (a save slot, a
+// screen a test records) costs what the terminal shows and no more. MakeTextScreen gives one of
+// a chosen height; `rows` and the number of cells always agree.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 constexpr int kScreenCols = 80;
 constexpr int kMaxScreenRows = 255;
+constexpr int kDefaultScreenRows = 25;
 
 struct Cell {
     uint8_t ch = ' ';
@@ -22,14 +27,18 @@ struct Cell {
 enum class CursorShape : uint8_t { Hidden, Line, Block };
 
 struct TextScreen {
-    int rows = 25;
-    std::array<Cell, kMaxScreenRows * kScreenCols> cells{};
+    int rows = kDefaultScreenRows;
+    std::vector<Cell> cells = std::vector<Cell>(kDefaultScreenRows * kScreenCols);  // row by row
     int cursor_col = 0;
     int cursor_row = 0;
     CursorShape cursor_shape = CursorShape::Line;
     uint8_t text_attr = 0x07;  // the console's writing attribute
     bool operator==(const TextScreen&) const = default;
 };
+
+// A screen of `rows` rows (kept within 1 to kMaxScreenRows), every cell a blank in 07h, the
+// cursor a line at the top left.
+TextScreen MakeTextScreen(int rows);
 
 bool CellInside(const TextScreen& s, int col, int row);
 // Reads a cell; a position outside the screen reads as a blank in attribute 0.

@@ -1,7 +1,34 @@
-// Key reading over the host.
+// Key reading over the host's events.
 #include "system/keyboard.h"
 
 #include "program_state.h"
+
+namespace {
+
+// Waits for the next event that stands for a key and gives its code.
+KeyCode WaitForKey(ProgramState& state) {
+    for (;;) {
+        KeyCode code = key::None;
+        if (KeyOfEvent(HostWaitEvent(state.host, state.screen, kWaitForever), &code)) return code;
+    }
+}
+
+}  // namespace
+
+bool KeyOfEvent(const HostEvent& event, KeyCode* code) {
+    switch (event.kind) {
+        case HostEventKind::Key:
+            *code = event.key;
+            return true;
+        case HostEventKind::Resize:
+            *code = key::Resize;
+            return true;
+        case HostEventKind::Mouse:
+        case HostEventKind::Timeout:
+            return false;
+    }
+    return false;
+}
 
 KeyCode ReadKeyCode(ProgramState& state) {
     if (state.keyboard.PendingScan != 0) {
@@ -9,11 +36,18 @@ KeyCode ReadKeyCode(ProgramState& state) {
         state.keyboard.PendingScan = 0;
         return code;
     }
-    return state.host.wait_key(state);
+    return WaitForKey(state);
 }
 
 bool KeyAvailable(ProgramState& state) {
-    return state.keyboard.PendingScan != 0 || state.host.key_available(state);
+    if (state.keyboard.PendingScan != 0) return true;
+    HostEvent waiting;
+    while (HostEventWaiting(state.host, state.screen, &waiting)) {
+        KeyCode code = key::None;
+        if (KeyOfEvent(waiting, &code)) return true;
+        HostWaitEvent(state.host, state.screen, 0);  // not a key: dropped
+    }
+    return false;
 }
 
 uint8_t ReadKeyRaw(ProgramState& state) {
@@ -22,7 +56,7 @@ uint8_t ReadKeyRaw(ProgramState& state) {
         state.keyboard.PendingScan = 0;
         return scan;
     }
-    const KeyCode code = state.host.wait_key(state);
+    const KeyCode code = WaitForKey(state);
     if (code >= 256) {
         state.keyboard.PendingScan = static_cast<uint8_t>(code - 256);
         return 0;
@@ -31,6 +65,8 @@ uint8_t ReadKeyRaw(ProgramState& state) {
 }
 
 void DropWaitingKeys(ProgramState& state) {
-    while (state.host.key_available(state)) state.host.wait_key(state);
+    while (HostEventWaiting(state.host, state.screen, nullptr)) {
+        HostWaitEvent(state.host, state.screen, 0);
+    }
     state.keyboard.PendingScan = 0;
 }

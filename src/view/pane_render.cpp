@@ -93,7 +93,7 @@ void DrawFrame(ProgramState& state) {
     for (int col : kKeyDigitColumns) PutAttr(s, col, g.KeyBarRow, c.AttrKeyDigit);
     DrawPaneTitle(state, kUpperPane);
     DrawPaneTitle(state, kLowerPane);
-    const int64_t hour = state.host.clock_centiseconds(state) / 360000;
+    const int64_t hour = HostClock(state.host) / 360000;
     ConsoleWriteAt(s, 69, g.HalfRows, hour < 12 ? "am" : "pm");
     ShowKeyBar(state, KeyBar::Normal);
     ConsoleWriteAt(s, 68, 0, state.SyncMode ? ">sync<" : ">    <");

@@ -53,3 +53,10 @@ std::vector<uint8_t> CountingBytes(size_t n, uint8_t start) {
     for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(start + i);
     return bytes;
 }
+
+FilePair WriteOneByteApart(const ScratchFolder& dir, size_t n, size_t at, uint8_t flip) {
+    const std::vector<uint8_t> upper = CountingBytes(n);
+    std::vector<uint8_t> lower = upper;
+    lower.at(at) ^= flip;
+    return FilePair{dir.Write("a.bin", upper), dir.Write("b.bin", lower)};
+}

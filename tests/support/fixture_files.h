@@ -25,3 +25,11 @@ struct ScratchFolder {
 
 // n bytes counting up from `start` (wrapping at 256).
 std::vector<uint8_t> CountingBytes(size_t n, uint8_t start = 0);
+
+// Two files in the folder, a.bin of n counting bytes and b.bin the same but for byte `at`,
+// XORed with `flip`.
+struct FilePair {
+    std::string a;
+    std::string b;
+};
+FilePair WriteOneByteApart(const ScratchFolder& dir, size_t n, size_t at, uint8_t flip = 1);

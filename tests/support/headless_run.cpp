@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "host/key_script.h"
+
 HeadlessResult RunZrv(const std::string& first, const std::string& second,
                       std::vector<HeadlessKey> keys, int rows, bool monochrome) {
     HeadlessConfig config;
@@ -11,6 +13,17 @@ HeadlessResult RunZrv(const std::string& first, const std::string& second,
     config.rows = rows;
     config.monochrome = monochrome;
     return RunHeadless(std::move(config));
+}
+
+std::vector<HeadlessKey> ScriptSteps(std::string_view script) {
+    KeyScript parsed = ParseKeyScript(script);
+    if (!parsed.ok()) throw std::invalid_argument("key script: " + parsed.error);
+    return std::move(parsed.steps);
+}
+
+HeadlessResult RunScript(const std::string& first, const std::string& second,
+                         std::string_view script, int rows, bool monochrome) {
+    return RunZrv(first, second, ScriptSteps(script), rows, monochrome);
 }
 
 void FailEveryRead(FileOps& ops) {

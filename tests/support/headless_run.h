@@ -2,14 +2,24 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 #include "host/key_codes.h"
 
 // Runs `zrv first second` headless with the keys; the last key should quit.
 HeadlessResult RunZrv(const std::string& first, const std::string& second,
                       std::vector<HeadlessKey> keys, int rows = 25, bool monochrome = false);
+
+// The steps of a key script (host/key_script.h); std::invalid_argument with the parser's error
+// when it does not parse.
+std::vector<HeadlessKey> ScriptSteps(std::string_view script);
+
+// Runs `zrv first second` headless with a key script, e.g. "F7 =AB Enter @found F10"; the
+// screen at a checkpoint is result.screen_at("found").
+HeadlessResult RunScript(const std::string& first, const std::string& second,
+                         std::string_view script, int rows = 25, bool monochrome = false);
 
 // Replaces the file layer's read with one that always fails with EIO.
 void FailEveryRead(FileOps& ops);

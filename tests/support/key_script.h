@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 #include "host/key_codes.h"
 
 // One key code per character of the text.

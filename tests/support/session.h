@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "host/headless_host.h"
+#include "frame/headless_driver.h"
 
 std::unique_ptr<HeadlessSession> OpenSession(const std::string& first, const std::string& second,
                                              int rows = 25, bool monochrome = false);

@@ -163,6 +163,16 @@ void TmuxSession::SendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::SendText(const std::string& text) { Run({"send-keys", "-t", "zrv", "-l", text}); }
 
+void TmuxSession::SendBytes(const std::vector<std::string>& hex) {
+    std::vector<std::string> args = {"send-keys", "-t", "zrv", "-H"};
+    args.insert(args.end(), hex.begin(), hex.end());
+    Run(args);
+}
+
+void TmuxSession::Resize(int cols, int rows) {
+    Run({"resize-window", "-t", "zrv", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
 std::string TmuxSession::Capture(bool with_history) {
     if (with_history) return Run({"capture-pane", "-p", "-e", "-N", "-S", "-", "-t", "zrv"});
     return Run({"capture-pane", "-p", "-e", "-N", "-t", "zrv"});

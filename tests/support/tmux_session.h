@@ -43,6 +43,10 @@ class TmuxSession {
     // Key names as tmux knows them (F10, Up, C-Left, ...).
     void SendKeys(const std::vector<std::string>& keys);
     void SendText(const std::string& text);
+    // Bytes as the terminal would send them (a mouse report), in hexadecimal ("1b", "5b", ...).
+    void SendBytes(const std::vector<std::string>& hex);
+    // Gives the window another size; the program in it gets SIGWINCH.
+    void Resize(int cols, int rows);
 
     // capture-pane -p -e -N: the visible rows, or with the lines scrolled off above them too.
     std::string Capture(bool with_history = false);

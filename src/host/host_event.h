@@ -1,0 +1,43 @@
+// What a host hands the program when it waits: a key, a mouse report, a size change, or nothing
+// within the time the program gave (a timeout).
+//
+// Mouse positions are screen cells counted from 0, as the TextScreen counts them. The keyboard
+// module of the program is the one place that turns events into key codes.
+#pragma once
+
+#include "host/key_codes.h"
+
+enum class HostEventKind : uint8_t { Key, Mouse, Resize, Timeout };
+
+enum class MouseButton : uint8_t { None, Left, Middle, Right, WheelUp, WheelDown };
+
+// Press and Release of a button; Motion: the pointer entered another cell (with `button` held,
+// or None when no button is held).
+enum class MouseAction : uint8_t { Press, Release, Motion };
+
+struct MouseReport {
+    MouseButton button = MouseButton::None;
+    MouseAction action = MouseAction::Press;
+    int col = 0;
+    int row = 0;
+    bool operator==(const MouseReport&) const = default;
+};
+
+struct HostEvent {
+    HostEventKind kind = HostEventKind::Timeout;
+    KeyCode key = key::None;  // Key
+    MouseReport mouse{};      // Mouse
+    int rows = 0;             // Resize: the terminal's new number of rows
+    bool operator==(const HostEvent&) const = default;
+};
+
+constexpr HostEvent KeyEvent(KeyCode code) {
+    return HostEvent{HostEventKind::Key, code, MouseReport{}, 0};
+}
+constexpr HostEvent MouseEvent(MouseReport report) {
+    return HostEvent{HostEventKind::Mouse, key::None, report, 0};
+}
+constexpr HostEvent ResizeEvent(int rows) {
+    return HostEvent{HostEventKind::Resize, key::None, MouseReport{}, rows};
+}
+constexpr HostEvent TimeoutEvent() { return HostEvent{}; }
