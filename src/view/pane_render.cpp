@@ -2,6 +2,7 @@
 #include "view/pane_render.h"
 
 #include "program_state.h"
+#include "system/name_text.h"
 #include "system/number_text.h"
 #include "view/file_window.h"
 
@@ -65,6 +66,8 @@ std::string ShortenPath(const std::string& path) {
     return text;
 }
 
+std::string PaneTitle(const std::string& path) { return ShortenPath(NameToScreenBytes(path)); }
+
 void DrawFrame(ProgramState& state) {
     TextScreen& s = state.screen;
     const Geometry& g = state.geo;
@@ -93,8 +96,8 @@ void DrawFrame(ProgramState& state) {
     }
     for (int col : kKeyDigitColumns) PutAttr(s, col, g.KeyBarRow, c.AttrKeyDigit);
     s.text_attr = c.AttrTitle;
-    ConsoleWriteAt(s, 0, 0, ShortenPath(state.view.file[kUpperPane].FullPath));
-    ConsoleWriteAt(s, 0, g.HalfRows, ShortenPath(state.view.file[kLowerPane].FullPath));
+    ConsoleWriteAt(s, 0, 0, PaneTitle(state.view.file[kUpperPane].FullPath));
+    ConsoleWriteAt(s, 0, g.HalfRows, PaneTitle(state.view.file[kLowerPane].FullPath));
     const int64_t hour = state.host.clock_centiseconds(state) / 360000;
     ConsoleWriteAt(s, 69, g.HalfRows, hour < 12 ? "am" : "pm");
     ShowKeyBar(state, KeyBar::Normal);
