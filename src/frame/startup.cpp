@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "frame/command_line.h"
 #include "frame/exit.h"
 #include "frame/main_loop.h"
+#include "frame/usage_text.h"
 #include "program_state.h"
 #include "system/message_box.h"
 #include "system/name_text.h"
@@ -70,11 +72,13 @@ void RunProgram(ProgramState& state) {
 void StartBrowsing(ProgramState& state) {
     FileSlot& first = state.view.file[kUpperPane];
     FileSlot& second = state.view.file[kLowerPane];
-    first.OpenName = ParamWord(state.args, 1);
-    second.OpenName = ParamWord(state.args, 2);
+    const CommandLine line = ParseCommandLine(state.args);
+    RunCommandLineMode(state, line);
+    first.OpenName = line.first;
+    second.OpenName = line.second;
     if (first.OpenName.empty() || second.OpenName.empty()) {
-        state.host.error_line(state, "Gemelon");
-        EndBeforeScreen(state, "Usage: ZRV <File1> <File2>", 1);
+        state.host.error_line(state, kUsageLines[0]);
+        EndBeforeScreen(state, std::string(kUsageLines[1]), 1);
     }
 
     // Both names are expanded before either file is opened, and both files are opened before

@@ -25,6 +25,11 @@ void HeadlessErrorLine(ProgramState& state, std::string_view line) {
     Data(state).result->error_output.push_back('\n');
 }
 
+bool HeadlessOutputText(ProgramState& state, std::string_view text) {
+    Data(state).result->output.append(text);
+    return true;
+}
+
 bool HeadlessTakeOver(ProgramState& state, DisplayFacts* facts, std::string* why) {
     const HeadlessConfig& config = *Data(state).config;
     if (config.rows < 20) {
@@ -58,9 +63,9 @@ int64_t HeadlessClock(ProgramState& state) { return Data(state).config->clock_ce
 
 void HeadlessEndProgram(ProgramState&, int code) { throw HeadlessRunEnded{code}; }
 
-constexpr HostOps kHeadlessOps{HeadlessErrorLine, HeadlessTakeOver,     HeadlessPresent,
-                               HeadlessWaitKey,   HeadlessKeyAvailable, HeadlessClock,
-                               HeadlessEndProgram};
+constexpr HostOps kHeadlessOps{HeadlessErrorLine,  HeadlessOutputText, HeadlessTakeOver,
+                               HeadlessPresent,    HeadlessWaitKey,    HeadlessKeyAvailable,
+                               HeadlessClock,      HeadlessEndProgram};
 
 void PrepareState(HeadlessConfig& config, HeadlessResult& result, HeadlessData& data) {
     result.state = std::make_unique<ProgramState>();

@@ -40,6 +40,7 @@ struct HeadlessResult {
     std::vector<TextScreen> at_wait;  // at_wait[i]: the screen while waiting for key i
     std::vector<TextScreen> at_poll;  // the screens presented while a long command polled
     std::string error_output;         // the lines written on standard error
+    std::string output;               // the text written on standard output
     size_t keys_used = 0;
     std::unique_ptr<ProgramState> state;  // the state at the end of the run
     const TextScreen& final_screen() const { return state->screen; }

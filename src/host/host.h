@@ -22,6 +22,9 @@ struct DisplayFacts {
 struct HostOps {
     // Writes one line of text on standard error (only before the screen is taken over).
     void (*error_line)(ProgramState& state, std::string_view line);
+    // Writes text on standard output and flushes it (only for the modes that never take over
+    // the screen: --help, --version); false when it could not all be written.
+    bool (*output_text)(ProgramState& state, std::string_view text);
     // Checks the terminal and takes it over; false with *why set when it cannot.
     bool (*take_over)(ProgramState& state, DisplayFacts* facts, std::string* why);
     // Brings the real display up to date with state.screen.

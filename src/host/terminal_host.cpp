@@ -236,6 +236,11 @@ void TerminalErrorLine(ProgramState&, std::string_view line) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+bool TerminalOutputText(ProgramState&, std::string_view text) {
+    const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && written == text.size();
+}
+
 bool CanPlaceCursor() {
     const char* move = tigetstr("cup");
     return move != nullptr && move != reinterpret_cast<char*>(-1);
@@ -353,6 +358,7 @@ void TerminalEndProgram(ProgramState& state, int code) {
 }  // namespace
 
 HostOps TerminalHostOps() {
-    return HostOps{TerminalErrorLine,    TerminalTakeOver, Present,           TerminalWaitKey,
-                   TerminalKeyAvailable, TerminalClock,    TerminalEndProgram};
+    return HostOps{TerminalErrorLine, TerminalOutputText,   TerminalTakeOver,
+                   Present,           TerminalWaitKey,      TerminalKeyAvailable,
+                   TerminalClock,     TerminalEndProgram};
 }

@@ -21,6 +21,7 @@ std::unique_ptr<ScriptedHost> MakeScriptedHost(int rows, bool monochrome) {
     ProgramState& state = *host->state;
     state.host = HostOps{
         [](ProgramState&, std::string_view) {},
+        [](ProgramState&, std::string_view) { return true; },
         [](ProgramState&, DisplayFacts*, std::string*) { return true; },
         [](ProgramState&) {},
         ScriptedWaitKey,
