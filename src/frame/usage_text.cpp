@@ -1,13 +1,6 @@
 // The usage, help and version texts.
 #include "frame/usage_text.h"
 
-#ifndef GEMELON_VERSION
-#error "the build defines GEMELON_VERSION"
-#endif
-#ifndef GEMELON_RELEASE_DATE
-#error "the build defines GEMELON_RELEASE_DATE"
-#endif
-
 namespace {
 
 // The command forms beyond the usage lines, each with what it does.
@@ -86,6 +79,7 @@ std::string HelpText() {
     return text;
 }
 
+// GEMELON_VERSION and GEMELON_RELEASE_DATE come from the build, as for the help box.
 std::string VersionLine() {
     return std::string("Gemelon ") + GEMELON_VERSION + " " + GEMELON_RELEASE_DATE;
 }
