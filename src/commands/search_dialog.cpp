@@ -8,6 +8,7 @@
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
+#include "system/name_text.h"
 #include "system/number_text.h"
 
 namespace {
@@ -35,9 +36,9 @@ void ClearField(ProgramState& state, const SearchField& field) {
 void WriteHeading(ProgramState& state) {
     const int room = kHeadingLastCol - kHeadingCol + 1;
     const std::string_view tail = " for";
-    std::string_view name = state.view.file[state.ActivePane].BareName;
+    std::string name = NameToScreenBytes(state.view.file[state.ActivePane].BareName);
     const size_t name_room = static_cast<size_t>(room) - tail.size();
-    if (name.size() > name_room) name = name.substr(0, name_room);
+    if (name.size() > name_room) name.resize(name_room);
     ConsoleGoto(state.screen, kHeadingCol, state.geo.HalfRows - 4);
     ConsoleWrite(state.screen, name);
     ConsoleWrite(state.screen, tail);

@@ -10,6 +10,7 @@
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
 #include "system/message_box.h"
+#include "system/name_text.h"
 #include "view/file_window.h"
 
 namespace {
@@ -186,7 +187,7 @@ void ShowSearchingBox(ProgramState& state) {
     ConsoleSetBackground(state.screen, 7);
     // Centred on columns 32 to 43, the division rounded down; a name too long for the screen
     // shows the part that falls on it.
-    const std::string& name = state.view.file[state.ActivePane].BareName;
+    const std::string name = NameToScreenBytes(state.view.file[state.ActivePane].BareName);
     const int length = static_cast<int>(name.size());
     const int spare = kNameCentreWidth - length;
     const int first_col = kNameCentreFirst + (spare >= 0 ? spare / 2 : -((1 - spare) / 2));

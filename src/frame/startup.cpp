@@ -4,10 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "frame/command_line.h"
 #include "frame/exit.h"
 #include "frame/main_loop.h"
+#include "frame/usage_text.h"
 #include "program_state.h"
 #include "system/message_box.h"
+#include "system/name_text.h"
 #include "system/number_text.h"
 #include "system/paths.h"
 #include "view/file_window.h"
@@ -15,21 +18,6 @@
 #include "view/pane_render.h"
 
 namespace {
-
-// A name as it may be shown in a message: control bytes (00h-1Fh, 7Fh, 80h-9Fh) as \xHH, so
-// that no name can send control codes to the terminal.
-std::string PrintableName(const std::string& name) {
-    std::string text;
-    for (char c : name) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) {
-            text += "\\x" + HexByte(b);
-        } else {
-            text.push_back(c);
-        }
-    }
-    return text;
-}
 
 [[noreturn]] void EndBeforeScreen(ProgramState& state, const std::string& line, int code) {
     CloseShownFiles(state);
@@ -90,11 +78,13 @@ void RunProgram(ProgramState& state) {
 void StartBrowsing(ProgramState& state) {
     FileSlot& first = state.view.file[kUpperPane];
     FileSlot& second = state.view.file[kLowerPane];
-    const std::string first_name = ParamWord(state.args, 1);
-    const std::string second_name = ParamWord(state.args, 2);
+    const CommandLine line = ParseCommandLine(state.args);
+    RunCommandLineMode(state, line);
+    const std::string& first_name = line.first;
+    const std::string& second_name = line.second;
     if (first_name.empty() || second_name.empty()) {
-        HostErrorLine(state.host, "Gemelon");
-        EndBeforeScreen(state, "Usage: ZRV <File1> <File2>", 1);
+        HostErrorLine(state.host, kUsageLines[0]);
+        EndBeforeScreen(state, std::string(kUsageLines[1]), 1);
     }
 
     // Both names are expanded before either file is opened, and both files are opened before

@@ -1,7 +1,8 @@
 // Start-up: from the command line to the browsing screen.
 //
 // RunProgram takes the words the shell passed (program name first) and runs the program over
-// the given state, whose host is filled in. It checks the names, opens and measures both
+// the given state, whose host is filled in. It reads the command line first (--help and
+// --version end there, see command_line.h). It checks the names, opens and measures both
 // files (usage: exit 1; "File not found": 2 or 3; null file: 2) before it asks the host for the
 // terminal, then draws the screen and enters the main loop. It ends only through the host.
 #pragma once

@@ -27,6 +27,11 @@ void HeadlessErrorLine(void* record, std::string_view line) {
     output.push_back('\n');
 }
 
+bool HeadlessOutputText(void* record, std::string_view text) {
+    Record(record).out->output.append(text);
+    return true;
+}
+
 bool HeadlessTakeOver(void* record, DisplayFacts* facts, std::string* why) {
     const HeadlessHost& host = Record(record);
     if (host.rows < 20) {
@@ -92,6 +97,7 @@ void HeadlessEndProgram(void*, int code) { throw HeadlessRunEnded{code}; }
 }  // namespace
 
 HostOps HeadlessHostOps() {
-    return HostOps{HeadlessErrorLine,    HeadlessTakeOver, HeadlessPresent,   HeadlessWaitEvent,
-                   HeadlessEventWaiting, HeadlessClock,    HeadlessEndProgram};
+    return HostOps{HeadlessErrorLine, HeadlessOutputText,   HeadlessTakeOver,
+                   HeadlessPresent,   HeadlessWaitEvent,    HeadlessEventWaiting,
+                   HeadlessClock,     HeadlessEndProgram};
 }

@@ -44,6 +44,7 @@ struct HeadlessRecording {
     std::vector<int> note_at_wait;    // what `note` gave at every wait
     std::vector<HeadlessCheckpoint> checkpoints;
     std::string error_output;  // the lines written on standard error
+    std::string output;        // the text written on standard output
     size_t keys_used = 0;      // the script's steps used, checkpoints and pauses too
 };
 

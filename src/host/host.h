@@ -26,6 +26,9 @@ constexpr int kWaitForever = -1;
 struct HostOps {
     // Writes one line of text on standard error (only before the screen is taken over).
     void (*error_line)(void* record, std::string_view line);
+    // Writes text on standard output and flushes it (only for the modes that never take over
+    // the screen: --help, --version); false when it could not all be written.
+    bool (*output_text)(void* record, std::string_view text);
     // Checks the terminal and takes it over; false with *why set when it cannot.
     bool (*take_over)(void* record, DisplayFacts* facts, std::string* why);
     // Brings the real display up to date with the screen.
@@ -50,6 +53,9 @@ struct Host {
 
 inline void HostErrorLine(const Host& host, std::string_view line) {
     host.ops.error_line(host.record, line);
+}
+inline bool HostOutputText(const Host& host, std::string_view text) {
+    return host.ops.output_text(host.record, text);
 }
 inline bool HostTakeOver(const Host& host, DisplayFacts* facts, std::string* why) {
     return host.ops.take_over(host.record, facts, why);

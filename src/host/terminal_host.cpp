@@ -246,6 +246,11 @@ void TerminalErrorLine(void*, std::string_view line) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
+bool TerminalOutputText(void*, std::string_view text) {
+    const size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && written == text.size();
+}
+
 bool CanPlaceCursor() {
     const char* move = tigetstr("cup");
     return move != nullptr && move != reinterpret_cast<char*>(-1);
@@ -365,9 +370,9 @@ void TerminalEndProgram(void* host_record, int code) {
     std::exit(code);
 }
 
-constexpr HostOps kTerminalOps{TerminalErrorLine, TerminalTakeOver,     TerminalPresent,
-                               TerminalWaitEvent, TerminalEventWaiting, TerminalClock,
-                               TerminalEndProgram};
+constexpr HostOps kTerminalOps{TerminalErrorLine,    TerminalOutputText, TerminalTakeOver,
+                               TerminalPresent,      TerminalWaitEvent,  TerminalEventWaiting,
+                               TerminalClock,        TerminalEndProgram};
 
 }  // namespace
 

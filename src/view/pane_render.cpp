@@ -2,6 +2,7 @@
 #include "view/pane_render.h"
 
 #include "program_state.h"
+#include "system/name_text.h"
 #include "system/number_text.h"
 #include "view/file_window.h"
 
@@ -69,6 +70,8 @@ std::string ShortenPath(const std::string& path) {
     return text;
 }
 
+std::string PaneTitle(const std::string& path) { return ShortenPath(NameToScreenBytes(path)); }
+
 void DrawFrame(ProgramState& state) {
     TextScreen& s = state.screen;
     const Geometry& g = state.geo;
@@ -106,7 +109,7 @@ void DrawPaneTitle(ProgramState& state, PaneId p) {
     MouseHide(state);
     for (int col = 0; col <= static_cast<int>(kTitleWidth); ++col) PutChar(s, col, row, ' ');
     s.text_attr = state.scheme.AttrTitle;
-    ConsoleWriteAt(s, 0, row, ShortenPath(state.view.file[p].FullPath));
+    ConsoleWriteAt(s, 0, row, PaneTitle(state.view.file[p].FullPath));
     MouseShow(state);
 }
 

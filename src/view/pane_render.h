@@ -29,8 +29,11 @@ void DrawPaneTitle(ProgramState& state, PaneId p);
 // Colours columns 1-12 of pane p's data rows for its FileSize's address width: the address
 // digits and ":" in AttrAddress, the cells beside them in the frame's background.
 void PaintAddressColumn(ProgramState& state, PaneId p);
-// The path cut to at most 34 characters at "/" boundaries, with "..." for what was cut.
+// The path cut to at most 34 characters at "/" boundaries, with "..." for what was cut. It
+// counts bytes: give it screen bytes (NameToScreenBytes), one per character.
 std::string ShortenPath(const std::string& path);
+// A title row's text for a file's path: its screen bytes, shortened to at most 34 cells.
+std::string PaneTitle(const std::string& path);
 // Hex digits of a pane's addresses: max(8, the digits of FileSize - 1), at most 11.
 int AddressDigits(int64_t file_size);
 // Where a data line's address stands: the column of its first digit and of the ":" after it.

@@ -26,6 +26,34 @@ HeadlessResult RunScript(const std::string& first, const std::string& second,
     return RunZrv(first, second, ScriptSteps(script), rows, monochrome);
 }
 
+HeadlessResult RunZrvWords(std::vector<std::string> words, std::vector<HeadlessKey> keys,
+                           const std::string& directory) {
+    HeadlessConfig config;
+    config.args = {"zrv"};
+    config.args.insert(config.args.end(), words.begin(), words.end());
+    config.keys = std::move(keys);
+    if (!directory.empty()) {
+        // As if the program ran in the folder: it is the current directory, and a relative
+        // name given to open or stat is looked up in it.
+        config.adjust_file_ops = [directory](FileOps& ops) {
+            const auto inside = [directory](const char* path) {
+                return path[0] == '/' ? std::string(path) : directory + "/" + path;
+            };
+            ops.current_directory = [directory](std::string* current) {
+                *current = directory;
+                return true;
+            };
+            ops.open = [inside, open = ops.open](const char* path, int flags, mode_t mode) {
+                return open(inside(path).c_str(), flags, mode);
+            };
+            ops.stat = [inside, stat = ops.stat](const char* path, struct stat* info) {
+                return stat(inside(path).c_str(), info);
+            };
+        };
+    }
+    return RunHeadless(std::move(config));
+}
+
 void FailEveryRead(FileOps& ops) {
     ops.read = [](int, void*, size_t) -> ssize_t {
         errno = EIO;

@@ -21,6 +21,11 @@ std::vector<HeadlessKey> ScriptSteps(std::string_view script);
 HeadlessResult RunScript(const std::string& first, const std::string& second,
                          std::string_view script, int rows = 25, bool monochrome = false);
 
+// Runs zrv headless with exactly these words after the program's name; relative names are
+// taken as inside `directory` when one is given.
+HeadlessResult RunZrvWords(std::vector<std::string> words, std::vector<HeadlessKey> keys = {},
+                           const std::string& directory = "");
+
 // Replaces the file layer's read with one that always fails with EIO.
 void FailEveryRead(FileOps& ops);
 

@@ -4,17 +4,39 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <stdexcept>
 
-BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory) {
+namespace {
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+}  // namespace
+
+BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory,
+                    const std::string& output_to) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    // Standard output goes to an unnamed scratch file, read once the child has ended, so that
+    // neither stream can fill up while the other is read.
+    std::FILE* scratch = output_to.empty() ? std::tmpfile() : nullptr;
+    if (output_to.empty() && scratch == nullptr) throw std::runtime_error("tmpfile failed");
+    const int output_fd = scratch != nullptr
+                              ? ::fileno(scratch)
+                              : ::open(output_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output_fd < 0) throw std::runtime_error("cannot open " + output_to);
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         const int null_fd = ::open("/dev/null", O_RDWR);
         ::dup2(null_fd, 0);
-        ::dup2(null_fd, 1);
+        ::dup2(output_fd, 1);
         ::dup2(pipe_fds[1], 2);
         ::close(pipe_fds[0]);
         if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(120);
@@ -29,12 +51,17 @@ BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& dir
     }
     ::close(pipe_fds[1]);
     BinaryRun run;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0) run.error_output.append(buffer, n);
+    run.error_output = ReadAll(pipe_fds[0]);
     ::close(pipe_fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (scratch != nullptr) {
+        ::lseek(output_fd, 0, SEEK_SET);
+        run.output = ReadAll(output_fd);
+        std::fclose(scratch);
+    } else {
+        ::close(output_fd);
+    }
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }

@@ -7,7 +7,10 @@
 struct BinaryRun {
     int exit_code = -1;
     std::string error_output;
+    std::string output;  // standard output, when it was not sent to a named file
 };
 
 // Standard input comes from /dev/null; `directory` is the working directory ("" to keep ours).
-BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory = "");
+// Standard output is collected, or goes to the file `output_to` names (e.g. "/dev/full").
+BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory = "",
+                    const std::string& output_to = "");

@@ -1,0 +1,34 @@
+// File names on a real terminal: UTF-8 names show as their characters, any other byte of a
+// name as its CP437 glyph, and nothing of a name reaches the terminal as a control.
+#include <gtest/gtest.h>
+
+#include "support/fixture_files.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+TEST(EndToEnd, TitleRowsShowNamesAsCharactersAndOtherBytesAsGlyphs) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("\u00e9-\u00fcn\u00ef.bin", "abc");
+    // No glyph for the two CJK characters; E9h alone is not UTF-8; 1Bh is Esc.
+    const std::string b = dir.Write("\u65e5\u672c\xE9\x1b.bin", "abd");
+    TmuxSession tmux(80, 25,
+                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
+                         "; echo \"zrv exit $?\"; exec sleep 600");
+    ASSERT_TRUE(tmux.started());
+    const auto title = [&](int row) {
+        const auto rows = tmux.CaptureRows();
+        return static_cast<int>(rows.size()) > row ? CapturedText(rows[row]) : std::string();
+    };
+    const std::string upper = dir.path + "/\u00e9-\u00fcn\u00ef.bin";
+    const std::string lower = dir.path + "/??\u0398\u2190.bin";  // E9h is Θ, 1Bh is ←
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return title(12).rfind(lower, 0) == 0; }))
+        << tmux.Capture();
+    EXPECT_EQ(title(0).substr(0, upper.size() + 4), upper + "    ");
+    EXPECT_EQ(title(12).substr(0, lower.size() + 4), lower + "    ");
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }));
+}
+
+}  // namespace
