@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "support/fixture_files.h"
+#include "frame/main_loop.h"
 #include "support/headless_run.h"
+#include "support/session.h"
 #include "view/file_window.h"
 
 namespace {
@@ -437,6 +440,66 @@ TEST(SearchRun, ShiftF7BeforeAnyTargetSaysSo) {
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_TRUE(ScreenShows(run.at_wait[2], "No target specified"));
     EXPECT_EQ(Cursor(run, kUpperPane), 1);
+}
+
+void AppendToFile(const std::string& name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Files that grew after they were opened: the bytes beyond the FileSize a pane shows are never
+// a hit, neither alone nor as the end of a pattern that starts inside the file; a run that finds
+// nothing else ends with "Target not found" and the cursors stay.
+TEST(SearchRun, BytesAFileGrewByAreNeverFound) {
+    struct Case {
+        const char* what;
+        Bytes upper, lower;            // as opened
+        Bytes upper_grows, lower_grows;  // appended after start-up
+        std::vector<KeyCode> before;   // keys run before the files grow (must not end in a box)
+        KeyCode command;
+        std::vector<KeyCode> box_keys;  // the command's box and its message
+        int64_t cursor;                 // where the upper cursor stays
+    };
+    const Bytes x(100, 'x');
+    Bytes ends_hi = x;
+    ends_hi[98] = 'H';
+    ends_hi[99] = 'I';
+    Bytes hit_at_50 = x;
+    std::copy_n("HIT", 3, hit_at_50.begin() + 50);
+    const std::vector<KeyCode> hex_hit = {'4', '8', '4', '9', '5', '4', key::Enter, key::Enter};
+    const Case cases[] = {
+        {"pattern wholly in the grown part", x, x, {'H', 'I', 'T'}, {}, {}, key::F7, hex_hit, 0},
+        {"pattern across the old end", ends_hi, x, {'T'}, {}, {}, key::F7, hex_hit, 0},
+        {"Shift-F7 after a hit", hit_at_50, x, {'x', 'H', 'I', 'T'}, {}, {key::F7, '4', '8', '4',
+         '9', '5', '4', key::Enter}, key::ShiftF7, {key::Enter}, 50},
+        {"+ with both files grown apart", x, x, {'a'}, {'b'}, {}, '+', {key::Enter}, 0},
+        {"+ with the shorter file grown", x, Bytes(200, 'x'), {'x', 'y'}, {}, {}, '+',
+         {key::Enter}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string a = dir.Write("a.bin", c.upper);
+        const std::string b = dir.Write("b.bin", c.lower);
+        auto session = OpenSession(a, b);
+        if (!c.before.empty()) {
+            ASSERT_EQ(session->Run(c.before, [](ProgramState& state) {
+                RunKeyPass(state, ReadKeyCode(state));
+            }), -1);
+            ASSERT_EQ(OffsetUnderCursor(session->state(), kUpperPane), c.cursor);
+        }
+        AppendToFile(a, c.upper_grows);
+        AppendToFile(b, c.lower_grows);
+        const KeyCode command = c.command;
+        ASSERT_EQ(session->Run(c.box_keys, [command](ProgramState& state) {
+            RunKeyPass(state, command);
+        }), -1);
+        const HeadlessResult& run = session->result;
+        ASSERT_FALSE(run.at_wait.empty());
+        EXPECT_TRUE(ScreenShows(run.at_wait.back(), "Target not found"));
+        EXPECT_EQ(OffsetUnderCursor(session->state(), kUpperPane), c.cursor);
+        EXPECT_EQ(OffsetUnderCursor(session->state(), kLowerPane), c.cursor);
+    }
 }
 
 // Offsets beyond 4 GiB: sparse 5 GiB files with differences near their ends.

@@ -70,18 +70,23 @@ size_t ScanPair(const SearchRun& run, const BlockPair& pair) {
 }
 
 // Forward: candidates at distances start, start + 1, ... while the whole candidate lies within
-// the file (both files for a difference). Backward: candidates lying wholly below the cursors,
+// the file as the pane shows it (both files for a difference): bytes at or beyond a pane's
+// FileSize, which a file that grew since it was measured has, are never read, so they give no
+// hit that the pane could not show. Backward: candidates lying wholly below the cursors,
 // nearest first, down to the start of the file whose cursor is nearer its start. Blocks overlap
 // by one candidate less one byte, so a pattern across two blocks is found.
 ScanOutcome ScanForHit(ProgramState& state, SearchRun& run, int64_t start) {
+    const PaneId pane_b = OtherPane(run.pane_a);
     BlockScanRequest request;
     request.direction = run.backward ? ScanDirection::Backward : ScanDirection::Forward;
     request.overlap = run.pattern_length - 1;
     request.a = run.backward ? ScanSpan{&run.file_a, 0, run.cursor_a}
-                             : ScanSpan{&run.file_a, run.cursor_a + start, kUpToFileEnd};
+                             : ScanSpan{&run.file_a, run.cursor_a + start,
+                                        state.view.file[run.pane_a].FileSize};
     if (run.differences) {
         request.b = run.backward ? ScanSpan{&run.file_b, 0, run.cursor_b}
-                                 : ScanSpan{&run.file_b, run.cursor_b + start, kUpToFileEnd};
+                                 : ScanSpan{&run.file_b, run.cursor_b + start,
+                                            state.view.file[pane_b].FileSize};
     }
     return ScanBlocks(
         state.files, request,

@@ -7,7 +7,9 @@
 // "Disk I/O error" (a read failed, or no memory for the blocks) or "Target not found"; panes
 // stay in all four cases. The first run after the search box may match under the cursor; every
 // later run starts one byte after it. A file that ends early under a run (it shrank) ends the
-// run there as at its end.
+// run there as at its end. Only the bytes a pane shows count: a candidate that reaches the
+// FileSize of the file it lies in (measured when the file was opened) is no hit, so the bytes a
+// file grew by since then are never found and such a run ends with "Target not found".
 //
 // What is compared. A pattern search scans the active pane's file from its cursor. A
 // difference step compares, at equal distances d from the two cursors, the byte of the
