@@ -81,6 +81,39 @@ TEST(FileAccess, OpenFailuresGiveTheCodesCallersKnow) {
     }
 }
 
+// Why an open was refused, kept for the message that names the file.
+TEST(FileAccess, OpenTellsWhyItRefused) {
+    ScratchFolder dir;
+    dir.Write("plain", "abc");
+    ::mkdir(dir.Path("folder").c_str(), 0700);
+    ::mkfifo(dir.Path("fifo").c_str(), 0600);
+    const struct {
+        const char* name;
+        OpenMode mode;
+        int refused_errno;
+        OpenRefusal why;
+    } cases[] = {
+        {"plain", OpenMode::Read, 0, {}},
+        {"nope", OpenMode::Read, 0, {OpenRefusalKind::SystemError, ENOENT}},
+        {"plain/x", OpenMode::Read, 0, {OpenRefusalKind::SystemError, ENOTDIR}},
+        {"folder", OpenMode::Read, 0, {OpenRefusalKind::Directory, 0}},
+        {"folder", OpenMode::Write, 0, {OpenRefusalKind::SystemError, EISDIR}},
+        {"fifo", OpenMode::ReadWrite, 0, {OpenRefusalKind::NotRegularFile, 0}},
+        {"plain", OpenMode::Read, EACCES, {OpenRefusalKind::SystemError, EACCES}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << static_cast<int>(c.mode));
+        FileLayer layer;
+        const std::string name = dir.Path(c.name);
+        if (c.refused_errno != 0) layer.ops = RefuseOpen(name, c.refused_errno);
+        layer.LastRefusal = OpenRefusal{OpenRefusalKind::Changed, 1};  // from an earlier open
+        DiskFile file;
+        OpenFile(layer, name, file, c.mode);
+        EXPECT_EQ(layer.LastRefusal, c.why);
+        if (file.is_open) CloseFile(layer, file);
+    }
+}
+
 TEST(FileAccess, ErrnoMappingIsNeverZero) {
     EXPECT_EQ(IoCodeFromErrno(ENOTDIR), kIoPathNotFound);
     EXPECT_EQ(IoCodeFromErrno(EISDIR), kIoAccessDenied);

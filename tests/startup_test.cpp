@@ -1,6 +1,7 @@
 // Start-up: the command line, the messages before the screen is taken over, and exit codes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -27,6 +28,7 @@ TEST(StartUp, MessagesAndExitCodesOfTheRealBinary) {
     dir.Write("empty2", "");
     ::mkfifo(dir.Path("fifo").c_str(), 0600);
     ::mkdir(dir.Path("folder").c_str(), 0700);
+    ::symlink("loop", dir.Path("loop").c_str());
     const std::vector<StartCase> cases = {
         {"no names", {}, 1, kUsage},
         {"one name", {"a.bin"}, 1, kUsage},
@@ -38,8 +40,13 @@ TEST(StartUp, MessagesAndExitCodesOfTheRealBinary) {
         {"second empty", {"a.bin", "empty2"}, 2, "ERROR - @/empty2 is a null file\n"},
         {"both empty", {"empty1", "empty2"}, 2, "ERROR - @/empty1 is a null file\n"},
         {"missing goes before empty", {"empty1", "nope"}, 3, "File not found @/nope\n"},
-        {"fifo without writer", {"fifo", "b.bin"}, 2, "File not found @/fifo\n"},
-        {"directory", {"a.bin", "folder"}, 3, "File not found @/folder\n"},
+        {"fifo without writer", {"fifo", "b.bin"}, 2, "File not found @/fifo (not a regular file)\n"},
+        {"directory", {"a.bin", "folder"}, 3, "File not found @/folder (a directory)\n"},
+        {"symbolic link loop", {"loop", "b.bin"}, 2,
+         "File not found @/loop (too many levels of symbolic links)\n"},
+        {"file where a folder should be", {"a.bin/x", "b.bin"}, 2, "File not found @/a.bin/x\n"},
+        {"the first refusal is reported", {"folder", "fifo"}, 2,
+         "File not found @/folder (a directory)\n"},
         {"dots are cleaned", {"./folder/../nope", "b.bin"}, 2, "File not found @/nope\n"},
         {"control bytes are escaped", {"a\x1b[31m\x9b.bin", "b.bin"}, 2,
          "File not found @/a\\x1B[31m\\x9B.bin\n"},
@@ -54,6 +61,54 @@ TEST(StartUp, MessagesAndExitCodesOfTheRealBinary) {
         EXPECT_EQ(run.exit_code, c.exit_code);
         EXPECT_EQ(run.error_output, expected);
     }
+}
+
+// Refusals the system gives for a name that exists, each told after the name in the system's
+// words in lower case; the name is never said to be missing without saying why.
+TEST(StartUp, ARefusedExistingNameSaysWhy) {
+    struct Case {
+        const char* what;
+        int error;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"permission", EACCES, " (permission denied)"},
+        {"not permitted", EPERM, " (operation not permitted)"},
+        {"too many files", EMFILE, " (too many open files)"},
+        {"device gone", ENXIO, " (no such device or address)"},
+        {"vanished between the look and the open", ENOENT, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string first = dir.Write("a.bin", "abc");
+        const std::string second = dir.Write("b.bin", "abd");
+        HeadlessConfig config;
+        config.args = {"zrv", first, second};
+        const int error = c.error;
+        config.adjust_file_ops = [error, second](FileOps& ops) {
+            ops.open = [error, second, open = ops.open](const char* path, int flags, mode_t mode) {
+                if (second != path) return open(path, flags, mode);
+                errno = error;
+                return -1;
+            };
+        };
+        const HeadlessResult result = RunHeadless(std::move(config));
+        EXPECT_EQ(result.exit_code, 3);
+        EXPECT_EQ(result.error_output, "File not found " + second + c.suffix + "\n");
+        EXPECT_FALSE(result.state->view.file[1].file.is_open);
+    }
+}
+
+// Without the privilege to ignore file modes, a file nobody may read is refused as such.
+TEST(StartUp, AnUnreadableFileIsRefusedWithPermissionDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which may read any file";
+    ScratchFolder dir;
+    const std::string first = dir.Write("secret.bin", "abc");
+    ::chmod(first.c_str(), 0);
+    const BinaryRun run = RunBinary({first, dir.Write("b.bin", "abd")});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.error_output, "File not found " + first + " (permission denied)\n");
 }
 
 TEST(StartUp, TwoGoodFilesWithoutATerminalEndWithOneLineAndCodeOne) {

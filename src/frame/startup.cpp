@@ -1,6 +1,8 @@
 // Start-up: names, files, terminal, frame, windows, then the main loop.
 #include "frame/startup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -25,17 +27,45 @@ namespace {
     HostEndProgram(state.host, code);
 }
 
-[[noreturn]] void ReportNotFound(ProgramState& state, const std::string& shown, int code) {
-    EndBeforeScreen(state, "File not found " + PrintableName(shown), code);
+// What follows "File not found NAME" for a name that exists but was refused, so that the user is
+// not told that an existing file is missing: " (a directory)", " (not a regular file)", or the
+// system's own text in lower case (" (permission denied)"); nothing for a name that does not
+// exist.
+std::string RefusalSuffix(const OpenRefusal& refusal) {
+    switch (refusal.kind) {
+        case OpenRefusalKind::None:
+            return "";
+        case OpenRefusalKind::Directory:
+            return " (a directory)";
+        case OpenRefusalKind::NotRegularFile:
+            return " (not a regular file)";
+        case OpenRefusalKind::Changed:
+            return " (replaced while it was being opened)";
+        case OpenRefusalKind::SystemError:
+            break;
+    }
+    // A name with a missing folder or a file where a folder should be does not exist either.
+    if (refusal.error == ENOENT || refusal.error == ENOTDIR) return "";
+    std::string text = std::strerror(refusal.error);
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return " (" + text + ")";
 }
 
-// Opens the file of pane p; a failure ends the program with the code, naming the expanded name,
-// or the name as given when it could not be expanded (then nothing is opened).
+[[noreturn]] void ReportNotFound(ProgramState& state, const std::string& shown, int code,
+                                 const std::string& why = "") {
+    EndBeforeScreen(state, "File not found " + PrintableName(shown) + why, code);
+}
+
+// Opens the file of pane p; a failure ends the program with the code, naming the expanded name
+// and why an existing name was refused, or the name as given when it could not be expanded
+// (then nothing is opened).
 void OpenPaneFile(ProgramState& state, PaneId p, bool expanded, int code) {
     FileSlot& slot = state.view.file[p];
     if (!expanded) ReportNotFound(state, slot.OpenName, code);
     if (OpenNamedFile(state.files, slot) != OpenOutcome::Opened) {
-        ReportNotFound(state, slot.FullPath, code);
+        ReportNotFound(state, slot.FullPath, code, RefusalSuffix(state.files.LastRefusal));
     }
 }
 

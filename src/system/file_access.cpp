@@ -39,9 +39,20 @@ uint16_t NameErrorCode(FileLayer& layer, const std::string& name, int error) {
 
 bool IsRegularOrBlock(mode_t mode) { return S_ISREG(mode) || S_ISBLK(mode); }
 
-uint16_t CloseAfterRefusal(FileLayer& layer, int fd, uint16_t code) {
-    layer.ops.close(fd);
+uint16_t Refuse(FileLayer& layer, OpenRefusalKind kind, uint16_t code, int error = 0) {
+    layer.LastRefusal = OpenRefusal{kind, error};
     return code;
+}
+
+// A refusal by the system's error number, with the code callers know for it.
+uint16_t RefuseWithErrno(FileLayer& layer, const std::string& name, int error) {
+    return Refuse(layer, OpenRefusalKind::SystemError, NameErrorCode(layer, name, error), error);
+}
+
+uint16_t CloseAfterRefusal(FileLayer& layer, int fd, OpenRefusalKind kind, uint16_t code,
+                           int error = 0) {
+    layer.ops.close(fd);
+    return Refuse(layer, kind, code, error);
 }
 
 // Opens an existing file for mode Read or ReadWrite. Only a regular file or a block device is
@@ -49,28 +60,36 @@ uint16_t CloseAfterRefusal(FileLayer& layer, int fd, uint16_t code) {
 // for a writer) and the file opened must be the one looked at.
 uint16_t OpenExisting(FileLayer& layer, const std::string& name, int access, DiskFile& file) {
     struct stat before {};
-    if (layer.ops.stat(name.c_str(), &before) != 0) return NameErrorCode(layer, name, errno);
-    if (S_ISDIR(before.st_mode)) return kIoAccessDenied;
-    if (!IsRegularOrBlock(before.st_mode)) return kNotRegularFile;
+    if (layer.ops.stat(name.c_str(), &before) != 0) return RefuseWithErrno(layer, name, errno);
+    if (S_ISDIR(before.st_mode)) return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
+    if (!IsRegularOrBlock(before.st_mode)) {
+        return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
+    }
 
     int fd;
     do {
         fd = layer.ops.open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return NameErrorCode(layer, name, errno);
+    if (fd < 0) return RefuseWithErrno(layer, name, errno);
 
     struct stat after {};
     if (layer.ops.fstat(fd, &after) != 0) {
-        return CloseAfterRefusal(layer, fd, IoCodeFromErrno(errno));
+        const int error = errno;
+        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
+                                 error);
     }
-    if (!IsRegularOrBlock(after.st_mode)) return CloseAfterRefusal(layer, fd, kNotRegularFile);
+    if (!IsRegularOrBlock(after.st_mode)) {
+        return CloseAfterRefusal(layer, fd, OpenRefusalKind::NotRegularFile, kNotRegularFile);
+    }
     if ((after.st_mode & S_IFMT) != (before.st_mode & S_IFMT) || after.st_dev != before.st_dev ||
         after.st_ino != before.st_ino) {
-        return CloseAfterRefusal(layer, fd, kIoChangedUnderfoot);
+        return CloseAfterRefusal(layer, fd, OpenRefusalKind::Changed, kIoChangedUnderfoot);
     }
     const int flags = layer.ops.fcntl(fd, F_GETFL, 0);
     if (flags < 0 || layer.ops.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return CloseAfterRefusal(layer, fd, IoCodeFromErrno(errno));
+        const int error = errno;
+        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
+                                 error);
     }
     file.fd = fd;
     file.is_block_device = S_ISBLK(after.st_mode);
@@ -83,7 +102,7 @@ uint16_t OpenReplacing(FileLayer& layer, const std::string& name, DiskFile& file
         fd =
             layer.ops.open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return NameErrorCode(layer, name, errno);
+    if (fd < 0) return RefuseWithErrno(layer, name, errno);
     file.fd = fd;
     file.is_block_device = false;
     return 0;
@@ -145,6 +164,7 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
     if (file.is_open) layer.ops.close(file.fd);
     file = DiskFile{};
     file.full_name = name;
+    layer.LastRefusal = OpenRefusal{};
     uint16_t code;
     switch (mode) {
         case OpenMode::Read:
@@ -157,7 +177,7 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
             code = OpenExisting(layer, name, O_RDWR, file);
             break;
         default:
-            code = IoCodeFromErrno(EINVAL);
+            code = Refuse(layer, OpenRefusalKind::SystemError, IoCodeFromErrno(EINVAL), EINVAL);
             break;
     }
     file.is_open = code == 0;

@@ -27,8 +27,20 @@ constexpr uint16_t kNotRegularFile = 120;
 constexpr uint16_t kIoChangedUnderfoot = 121;  // the name led to another file between checks
 constexpr uint16_t kOtherErrorBase = 1000;
 
+// Why the last OpenFile refused its name, so that a message can say so: the name's kind when
+// that was what was refused, the name changing between the look and the open, or the system's
+// error number (ENOENT for a name that does not exist). Kind None after an open that succeeded.
+enum class OpenRefusalKind : uint8_t { None, Directory, NotRegularFile, Changed, SystemError };
+
+struct OpenRefusal {
+    OpenRefusalKind kind = OpenRefusalKind::None;
+    int error = 0;  // SystemError: the errno value
+    bool operator==(const OpenRefusal&) const = default;
+};
+
 struct FileLayer {
     uint16_t IoResult = 0;
+    OpenRefusal LastRefusal;
     FileOps ops = SystemFileOps();
 };
 
@@ -59,7 +71,7 @@ uint16_t FetchIoResult(FileLayer& layer);
 // the look at the name and the open. Write: create or replace. ReadWrite: an existing file.
 // ReadWrite, like Read, takes only a regular file or a block device. A record still open is
 // closed first. Gives 0 on success, else the code; it does not touch IoResult (callers store
-// the code).
+// the code). LastRefusal tells why it refused (None on success).
 uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, OpenMode mode);
 
 // Reads up to count bytes at the current position, going on after a partial read until count
