@@ -16,6 +16,7 @@
 #include "system/file_access.h"
 #include "system/keyboard.h"
 #include "system/screen_services.h"
+#include "system/shown_boxes.h"
 #include "view/geometry.h"
 #include "view/pane_state.h"
 
@@ -40,6 +41,7 @@ struct ProgramState {
 
     TextScreen screen;
     ScreenSaveSlots saves;
+    ShownBoxes boxes;  // the boxes on the screen, for the redraw after a size change
     ColorScheme scheme = kColourScheme;
     bool monochrome = false;
     Geometry geo;

@@ -127,7 +127,7 @@ std::vector<std::string> RowTexts(TmuxSession& tmux, int rows) {
     return texts;
 }
 
-TEST(EndToEnd, SizeChangesRepaintInTheSameLayoutAndMouseReportsAreDropped) {
+TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAndMouseReportsAreDropped) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(3000));
     TmuxSession tmux(80, 25, Zrv(a, a));
@@ -139,11 +139,17 @@ TEST(EndToEnd, SizeChangesRepaintInTheSameLayoutAndMouseReportsAreDropped) {
     tmux.SendBytes(MouseReportBytes("0;20;3m"));
     tmux.SendBytes(MouseReportBytes("64;30;5M"));
     tmux.Resize(90, 30);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return tmux.CaptureRows().size() == 30u; }));
+    // 30 rows: panes of 14 rows, the lower title on row 14, the key bar on row 29.
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowStartsWith(tmux, 29, "1Help") && RowStartsWith(tmux, 13, "\u25BC 000000C0:");
+    })) << tmux.Capture();
+    EXPECT_EQ(RowTexts(tmux, 30)[14].substr(0, 20), before[0].substr(0, 20));
     tmux.Resize(80, 25);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return tmux.CaptureRows().size() == 25u; }));
-    // A key after them still acts, on the screen as it was: only the title rows, which show
-    // the offsets under the cursors, change.
+    // Back at 25 rows the screen is the one the program started with.
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowTexts(tmux, 25) == before; }))
+        << tmux.Capture();
+    // A key after them still acts: only the title rows, which show the offsets under the
+    // cursors, change.
     tmux.SendKeys({"Down"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowTexts(tmux, 25)[0] != before[0]; }))
         << tmux.Capture();

@@ -1,5 +1,5 @@
-// Events the program does not act on yet: mouse reports are dropped and a size change only
-// repaints, while browsing, inside a box and during a long search.
+// Events the program does not act on yet: mouse reports are dropped, while browsing, inside a
+// box and during a long search (size changes: resize_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,12 +11,12 @@
 
 namespace {
 
-// Mouse reports over the panes, the scroll bar, the key bar and a box, pauses and size changes.
+// Mouse reports over the panes, the scroll bar, the key bar and a box, and pauses.
 constexpr const char* kEvents =
     "click 13 1 click 40 14 right press 0 5 move 0 9 move 1 9 release click 2 24 "
-    "wait 150 resize 40 resize 20 click 79 24 press 30 8 wait 60 move 31 8 release";
+    "wait 150 click 79 24 press 30 8 wait 60 move 31 8 release";
 
-TEST(IgnoredEvents, MouseReportsAndSizeChangesLeaveEveryPlaceAsItWas) {
+TEST(IgnoredEvents, MouseReportsLeaveEveryPlaceAsItWas) {
     ScratchFolder dir;
     const auto [a, b] = WriteOneByteApart(dir, 2000, 700, 0x20);
     const struct {

@@ -19,10 +19,11 @@ ScriptStep M(MouseAction action, MouseButton button, int col, int row, bool type
     return step;
 }
 
-ScriptStep Resize(int rows, bool typed_ahead = false) {
+ScriptStep Resize(int rows, bool typed_ahead = false, int cols = 80) {
     ScriptStep step{key::None, typed_ahead};
     step.kind = StepKind::Resize;
     step.rows = rows;
+    step.cols = cols;
     return step;
 }
 
@@ -78,6 +79,7 @@ TEST(KeyScript, WordsGiveTheirSteps) {
         {"!click 1 1", {M(A::Press, B::Left, 1, 1, true), M(A::Release, B::Left, 1, 1, true)}},
         {"wait 50 resize 40 !resize 30 wait 8640000",
          {Pause(50), Resize(40), Resize(30, true), Pause(8640000)}},
+        {"resize 70x25 !resize 100x18", {Resize(25, false, 70), Resize(18, true, 100)}},
         {"  Up\tDown\n\nEnter  ", {K(key::Up), K(key::Down), K(key::Enter)}},
     };
     for (const auto& [text, steps] : cases) {
@@ -114,6 +116,10 @@ TEST(KeyScript, ErrorsNameTheWordAndItsPlaceAndGiveNoSteps) {
         {"!wait 5", "word 1 \"wait\": a pause cannot be typed ahead"},
         {"resize 0", "word 2 \"0\""},
         {"resize forty", "word 2 \"forty\""},
+        {"resize", "word 1 \"resize\": a size is missing"},
+        {"resize 0x25", "word 2 \"0x25\": wants ROWS or COLSxROWS"},
+        {"resize 80x", "word 2 \"80x\""},
+        {"resize x25", "word 2 \"x25\""},
     };
     for (const auto& [text, error] : cases) {
         const KeyScript script = ParseKeyScript(text);

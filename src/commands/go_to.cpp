@@ -43,6 +43,12 @@ uint64_t ReadAddressField(const ProgramState& state, const AddressField& field, 
     return value;
 }
 
+// The cells a size change carries over: the field over the active pane's first address.
+BoxPlace GoToPlace(const ProgramState& state) {
+    const AddressField field = GoToField(state, state.ActivePane);
+    return BoxPlace{field.left, field.right, field.row, field.row, false};
+}
+
 }  // namespace
 
 AddressField GoToField(const ProgramState& state, PaneId p) {
@@ -58,6 +64,12 @@ EditResult AddressFieldEdit(ProgramState& state, uint8_t fill, int left, int rig
     LineCursor(state);
     for (;;) {
         const KeyCode code = ReadKeyCode(state);
+        if (code == key::Resize) {
+            // The field moved with its pane's first line; its digits came along.
+            row += RedrawForResize(state);
+            ConsoleGoto(state.screen, column, row);
+            continue;
+        }
         if (code == key::Esc) return EditResult::Esc;
         if (code == key::Enter) return EditResult::Enter;
         MouseHide(state);
@@ -76,14 +88,16 @@ EditResult AddressFieldEdit(ProgramState& state, uint8_t fill, int left, int rig
 void GotoAddress(ProgramState& state) {
     const PaneId active = state.ActivePane;
     const PaneId other = OtherPane(active);
-    OpenBox(state, Modal::GoTo);
+    OpenBox(state, Modal::GoTo, BoxBar::Switch, GoToPlace);
     state.view.pane[active].TargetOffset = 0;
     state.view.pane[other].TargetOffset = 0;
 
-    const AddressField field = GoToField(state, active);
+    const AddressField start = GoToField(state, active);
     const EditResult result =
-        AddressFieldEdit(state, kAddressFillChar, field.left, field.right, field.row);
+        AddressFieldEdit(state, kAddressFillChar, start.left, start.right, start.row);
     HideCursor(state);
+    // Where the field stands now: a size change may have moved it.
+    const AddressField field = GoToField(state, active);
     int digits = 0;
     const uint64_t value = ReadAddressField(state, field, &digits);
     if (result == EditResult::Esc || digits == 0) {

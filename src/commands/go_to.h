@@ -11,6 +11,8 @@
 // (clamped to the other file by LoadAndDrawPane), its cursor cell unchanged. The field's cells
 // get AttrAddress back, the redrawn pane having written the new address into them; ModalState
 // returns to Browsing with the normal key bar, the text cursor hidden and the status updated.
+// A size change draws the panes for the new size with the field, its digits and its cursor, on
+// the active pane's first line again.
 #pragma once
 
 #include <cstdint>

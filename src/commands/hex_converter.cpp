@@ -63,6 +63,10 @@ void KeepFieldsInStep(ProgramState& state, LineEdit& e) {
                    field == ConverterField::Hex ? HexTextToDecimal(work) : DecimalTextToHex(work));
 }
 
+BoxPlace ConverterPlace(const ProgramState& state) {
+    return TemplatePlace(state, HexConverterTemplate());
+}
+
 }  // namespace
 
 ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField field) {
@@ -77,7 +81,7 @@ ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField fie
 void HexConverter(ProgramState& state) {
     HexConverterState& c = state.converter;
     const ColorScheme& scheme = state.scheme;
-    OpenBox(state, Modal::HexConverter);
+    OpenBox(state, Modal::HexConverter, BoxBar::Switch, ConverterPlace);
     DrawBox(state, HexConverterTemplate(), scheme.AttrBox);
     for (int col = kConverterOkFirstCol; col <= kConverterOkLastCol; ++col) {
         PutAttr(state.screen, col, state.geo.HexConverterOkRow, scheme.AttrField);
@@ -102,7 +106,8 @@ void HexConverter(ProgramState& state) {
     }
 
     HideCursor(state);
-    c.ConverterHexText = CellsText(state, hex);
+    // The field's row now, which a size change may have moved.
+    c.ConverterHexText = CellsText(state, ConverterCells(state, ConverterField::Hex));
     CloseBox(state);
 }
 

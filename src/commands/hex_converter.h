@@ -9,7 +9,8 @@
 // what it shows. After every key the other field is rewritten with the same number; an emptied
 // field shows 0, and a decimal entry above 4294967295 turns both fields to 0 at once. On closing,
 // ConverterHexText takes the Hex field's digits and ConverterActiveField stays on the field last
-// edited, both kept for the next use in the run. Files and panes are not touched.
+// edited, both kept for the next use in the run. Files and panes are not touched. A size change
+// puts the box, with both fields as they were, at its place for the new middle row.
 //
 // An empty field cell holds NUL in AttrField; a filled one an upper-case digit. The field and
 // button cells are named below so that the mouse can find them.

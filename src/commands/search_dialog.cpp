@@ -112,6 +112,8 @@ void DeriveOtherField(ProgramState& state, const SearchField& field) {
     }
 }
 
+BoxPlace SearchBoxPlace(const ProgramState& state) { return TemplatePlace(state, SearchTemplate()); }
+
 }  // namespace
 
 SearchField HexField(const ProgramState& state) {
@@ -133,7 +135,7 @@ bool IsEmptyFieldCell(const ProgramState& state, int col, int row) {
 
 void SearchCommand(ProgramState& state) {
     SearchTarget& s = state.search;
-    OpenBox(state, Modal::Search);
+    OpenBox(state, Modal::Search, BoxBar::Switch, SearchBoxPlace);
     s.SearchFromCursor = true;
     s.SearchBackward = false;
     DrawSearchBox(state);
@@ -176,7 +178,8 @@ void DrawSearchBox(ProgramState& state) {
     MouseShow(state);
 }
 
-EditResult EditSearchField(ProgramState& state, const SearchField& field) {
+EditResult EditSearchField(ProgramState& state, const SearchField& given) {
+    SearchField field = given;
     int col = PlaceFieldCursor(state, field);
     EditResult result = EditResult::None;
     do {
@@ -186,6 +189,13 @@ EditResult EditSearchField(ProgramState& state, const SearchField& field) {
             ConsoleGoto(state.screen, col, field.row);
         }
         const KeyCode code = ReadKeyCode(state);
+        if (code == key::Resize) {
+            // The box moved with the middle row; both fields came along as they were.
+            RedrawForResize(state);
+            field = field.hex ? HexField(state) : CharField(state);
+            ConsoleGoto(state.screen, col, field.row);
+            continue;
+        }
         MouseHide(state);
         if (code == key::Esc) {
             result = EditResult::Esc;

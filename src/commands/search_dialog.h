@@ -17,7 +17,9 @@
 // box, keeping the target withdrawn. Enter closes it and runs the search: from the hex field for
 // exactly these bytes (ExactPattern), from the character field ignoring the case of the ASCII
 // letters (CaselessPattern, the pattern upper-cased). Both leave ModalState at Browsing, the
-// console attribute at AttrTitle and the text cursor hidden.
+// console attribute at AttrTitle and the text cursor hidden. A size change puts the box, with
+// both fields, the active field and its cursor as they were, at its place for the new middle
+// row; the target stays as it was (withdrawn until Enter).
 #pragma once
 
 #include <cstdint>

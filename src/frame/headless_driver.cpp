@@ -112,8 +112,14 @@ bool HeadlessSession::Press(KeyCode code) {
 
 int HeadlessSession::Run(std::vector<KeyCode> keys,
                          const std::function<void(ProgramState&)>& operation) {
-    host.script.clear();
-    for (KeyCode code : keys) host.script.push_back(HeadlessKey{code, false});
+    std::vector<HeadlessKey> steps;
+    for (KeyCode code : keys) steps.push_back(HeadlessKey{code, false});
+    return RunSteps(std::move(steps), operation);
+}
+
+int HeadlessSession::RunSteps(std::vector<HeadlessKey> steps,
+                              const std::function<void(ProgramState&)>& operation) {
+    host.script = std::move(steps);
     host.paused_cs = 0;
     static_cast<HeadlessRecording&>(result) = HeadlessRecording{};
     try {

@@ -72,6 +72,9 @@ struct HeadlessSession {
     // the exit code the program ended with (kKeysExhaustedExit when the keys ran out while it
     // waited), or -1 when the operation returned.
     int Run(std::vector<KeyCode> keys, const std::function<void(ProgramState&)>& operation);
+    // The same with a script of any steps (size changes, checkpoints).
+    int RunSteps(std::vector<HeadlessKey> steps,
+                 const std::function<void(ProgramState&)>& operation);
 };
 
 std::unique_ptr<HeadlessSession> StartHeadlessSession(HeadlessConfig config);

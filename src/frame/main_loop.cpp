@@ -1,10 +1,16 @@
 // The main loop: bring the screen up to date, wait for one key, run its command.
 #include "frame/main_loop.h"
 
+#include "frame/pane_commands.h"
 #include "program_state.h"
 #include "view/diff_marking.h"
 
 void RunKeyCommand(ProgramState& state, KeyCode code) {
+    // Not a key the user presses: the terminal changed size.
+    if (code == key::Resize) {
+        ResizeScreen(state);
+        return;
+    }
     const KeyBinding* binding = FindKeyBinding(code);
     if (binding == nullptr) return;
     if (binding->kind == CommandKind::Navigation) {

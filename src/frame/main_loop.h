@@ -21,7 +21,8 @@ const KeyBinding* FindKeyBinding(KeyCode code);
 const KeyBinding* KeyTableBegin();
 size_t KeyTableSize();
 
-// Runs the command bound to the code (nothing for an unbound code).
+// Runs the command bound to the code (nothing for an unbound code); key::Resize lays the screen
+// out for the terminal's new size.
 void RunKeyCommand(ProgramState& state, KeyCode code);
 // The pass after a command: recolours both panes' cells by difference and rewrites the status
 // fields, unless the command left LastKey at 0 (nothing to bring up to date).

@@ -1,8 +1,9 @@
-// Switch panes, toggle sync, quit.
+// Switch panes, toggle sync, the new layout after a size change, quit.
 #include "frame/pane_commands.h"
 
 #include "frame/exit.h"
 #include "program_state.h"
+#include "system/box_scaffold.h"
 #include "view/pane_render.h"
 
 void SwitchPanes(ProgramState& state) {
@@ -21,6 +22,8 @@ void ToggleSync(ProgramState& state) {
     DrawSyncMarker(state);
     PlaceCursor(state, active);
 }
+
+void ResizeScreen(ProgramState& state) { RedrawForResize(state); }
 
 void QuitProgram(ProgramState& state) { ExitProgram(state, 0); }
 

@@ -1,4 +1,4 @@
-// The frame's own commands: switching panes, the sync toggle and the quit keys.
+// The frame's own commands: switching panes, the sync toggle, the size change and the quit keys.
 #pragma once
 
 struct ProgramState;
@@ -6,6 +6,8 @@ struct ProgramState;
 void SwitchPanes(ProgramState& state);
 // Flips sync and puts the other pane's cursor on the active cursor's screen position.
 void ToggleSync(ProgramState& state);
+// The terminal changed size while browsing: the screen laid out for it (system/box_scaffold.h).
+void ResizeScreen(ProgramState& state);
 [[noreturn]] void QuitProgram(ProgramState& state);
 // Puts both files' modification times back as they were when opened, then quits.
 [[noreturn]] void QuitRestoringStamps(ProgramState& state);

@@ -36,6 +36,8 @@ constexpr KeySummaryLine kKeySummary[] = {
     {"Shift-F7", "repeat the last search or difference step", {key::ShiftF7}},
     {"Esc F10", "quit", {key::Esc, key::F10}},
     {"Shift-F10", "quit, giving both files back their modification times", {key::ShiftF10}},
+    // Taken by the key reader wherever the program waits for a key, so bound to no command.
+    {"Ctrl-Z", "suspend; the shell's fg brings the program back", {key::None}},
 };
 // clang-format on
 

@@ -94,10 +94,12 @@ int64_t HeadlessClock(void* record) {
 
 void HeadlessEndProgram(void*, int code) { throw HeadlessRunEnded{code}; }
 
+void HeadlessSuspend(void* record) { ++Record(record).out->suspends; }
+
 }  // namespace
 
 HostOps HeadlessHostOps() {
     return HostOps{HeadlessErrorLine, HeadlessOutputText,   HeadlessTakeOver,
                    HeadlessPresent,   HeadlessWaitEvent,    HeadlessEventWaiting,
-                   HeadlessClock,     HeadlessEndProgram};
+                   HeadlessClock,     HeadlessEndProgram,   HeadlessSuspend};
 }

@@ -11,7 +11,7 @@
 // forgotten quit fails instead of hanging.
 //
 // The clock is the start time plus every pause passed, within one day. take_over refuses fewer
-// than 20 rows and shows at most 255. end_program throws HeadlessRunEnded: the headless driver
+// than 20 rows and shows at most 255. suspend only counts: the run goes on at once. end_program throws HeadlessRunEnded: the headless driver
 // catches it, and that is how a run ends. Nothing here knows the program above the host.
 #pragma once
 
@@ -46,6 +46,7 @@ struct HeadlessRecording {
     std::string error_output;  // the lines written on standard error
     std::string output;        // the text written on standard output
     size_t keys_used = 0;      // the script's steps used, checkpoints and pauses too
+    int suspends = 0;          // times the program asked to be suspended (it goes on at once)
 };
 
 // The headless host's own record.

@@ -44,6 +44,10 @@ struct HostOps {
     // Gives the terminal back and ends the program (or the headless run) with the code; does
     // not return.
     void (*end_program)(void* record, int code);
+    // Gives the terminal back and stops the program until the shell continues it (job control:
+    // Ctrl-Z, then fg), then takes the terminal over again and repaints everything at the next
+    // present; returns at once where the program cannot be stopped.
+    void (*suspend)(void* record);
 };
 
 struct Host {
@@ -67,6 +71,7 @@ inline bool HostEventWaiting(const Host& host, const TextScreen& screen, HostEve
     return host.ops.event_waiting(host.record, screen, waiting);
 }
 inline int64_t HostClock(const Host& host) { return host.ops.clock_centiseconds(host.record); }
+inline void HostSuspend(const Host& host) { host.ops.suspend(host.record); }
 
 // Ends through the host; never returns.
 [[noreturn]] void HostEndProgram(const Host& host, int code);

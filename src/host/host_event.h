@@ -23,21 +23,25 @@ struct MouseReport {
     bool operator==(const MouseReport&) const = default;
 };
 
+// The columns a size change reports when only the rows are given (the screen's own width).
+constexpr int kResizeDefaultCols = 80;
+
 struct HostEvent {
     HostEventKind kind = HostEventKind::Timeout;
     KeyCode key = key::None;  // Key
     MouseReport mouse{};      // Mouse
     int rows = 0;             // Resize: the terminal's new number of rows
+    int cols = 0;             // Resize: and of columns
     bool operator==(const HostEvent&) const = default;
 };
 
 constexpr HostEvent KeyEvent(KeyCode code) {
-    return HostEvent{HostEventKind::Key, code, MouseReport{}, 0};
+    return HostEvent{HostEventKind::Key, code, MouseReport{}, 0, 0};
 }
 constexpr HostEvent MouseEvent(MouseReport report) {
-    return HostEvent{HostEventKind::Mouse, key::None, report, 0};
+    return HostEvent{HostEventKind::Mouse, key::None, report, 0, 0};
 }
-constexpr HostEvent ResizeEvent(int rows) {
-    return HostEvent{HostEventKind::Resize, key::None, MouseReport{}, rows};
+constexpr HostEvent ResizeEvent(int rows, int cols = kResizeDefaultCols) {
+    return HostEvent{HostEventKind::Resize, key::None, MouseReport{}, rows, cols};
 }
 constexpr HostEvent TimeoutEvent() { return HostEvent{}; }

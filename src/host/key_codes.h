@@ -1,7 +1,8 @@
 // KeyCode values: 1-255 an ordinary character, 256 + the PC scan code an extended key, 0 when
-// nothing happened. key::Unknown is what the hosts give for a key sequence they do not know, and
-// key::Resize what the key reader gives when the terminal changed its size: both are bound to
-// nothing, and their low 8 bits are neither Enter nor Esc.
+// nothing happened. key::Unknown is what the hosts give for a key sequence they do not know
+// (bound to nothing), and key::Resize what the key reader gives when the terminal changed its
+// size (the main loop and the box loops lay the screen out again); the low 8 bits of neither are
+// Enter or Esc.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ using KeyCode = uint16_t;
 namespace key {
 constexpr KeyCode None = 0;
 constexpr KeyCode DragDone = 1;
+constexpr KeyCode CtrlZ = 26;  // suspends the program wherever it waits for a key
 constexpr KeyCode Backspace = 8;
 constexpr KeyCode Tab = 9;
 constexpr KeyCode Enter = 13;

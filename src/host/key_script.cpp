@@ -101,6 +101,27 @@ struct Parser {
         return true;
     }
 
+    // ROWS, or COLSxROWS ("70x25").
+    bool TakeSize(std::string_view command, ScriptStep* step) {
+        if (next >= words.size()) return Fail(command, "a size is missing after it");
+        const std::string_view word = words[next++];
+        const size_t x = word.find('x');
+        int64_t cols = kResizeDefaultCols;
+        int64_t rows = 0;
+        const bool parsed =
+            x == std::string_view::npos
+                ? ParseNumber(word, 1, kMostCell, &rows)
+                : ParseNumber(word.substr(0, x), 1, kMostCell, &cols) &&
+                      ParseNumber(word.substr(x + 1), 1, kMostCell, &rows);
+        if (!parsed) {
+            return Fail(word, "wants ROWS or COLSxROWS, each from 1 to " +
+                                  std::to_string(kMostCell));
+        }
+        step->rows = static_cast<int>(rows);
+        step->cols = static_cast<int>(cols);
+        return true;
+    }
+
     bool TakeCell(std::string_view command) {
         int64_t c = 0;
         int64_t r = 0;
@@ -155,11 +176,9 @@ struct Parser {
             if (!TakeCell(word)) return false;
             AddMouse(MouseAction::Motion, held, typed_ahead);
         } else if (word == "resize") {
-            int64_t rows = 0;
-            if (!TakeNumber(word, 1, kMostCell, &rows)) return false;
             ScriptStep step{key::None, typed_ahead};
             step.kind = StepKind::Resize;
-            step.rows = static_cast<int>(rows);
+            if (!TakeSize(word, &step)) return false;
             script.steps.push_back(step);
         } else if (word == "wait") {
             if (typed_ahead) return Fail(word, "a pause cannot be typed ahead");
@@ -260,6 +279,6 @@ std::string_view KeyScriptSummary() {
     return "KEY: a character, F1-F10, S-F1-S-F10, Tab, BTab, Enter, Esc, Space, BSpace, Home, "
            "End, PgUp, PgDn, Up, Down, Left, Right, Ins, Del, C-Left, C-Right, C-Up, C-Down, "
            "C-Home, C-End, C-PgUp, C-PgDn, #CODE or =TEXT; KEY*N repeats, !KEY is typed ahead; "
-           "click COL ROW [right], press COL ROW [right], release, move COL ROW, resize ROWS, "
+           "click COL ROW [right], press COL ROW [right], release, move COL ROW, resize ROWS or COLSxROWS, "
            "wait CS, @CHECKPOINT";
 }

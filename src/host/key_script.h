@@ -13,7 +13,8 @@
 //                 button last pressed, where the pointer last was), "move COL ROW" (the pointer
 //                 enters the cell, with the pressed button held if one is). A leading "!" on
 //                 the first word marks it typed ahead.
-//   "resize ROWS": the terminal changes to ROWS rows ("!resize" typed ahead).
+//   "resize ROWS": the terminal changes to ROWS rows of 80 columns; "resize COLSxROWS" (70x25)
+//                 to COLS columns too ("!resize" typed ahead).
 //   "wait CS":    CS centiseconds pass with nothing happening.
 //   "@NAME":      a checkpoint: the next wait notes the screen (and the box open) under NAME.
 //

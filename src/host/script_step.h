@@ -21,6 +21,7 @@ struct ScriptStep {
     StepKind kind = StepKind::Key;
     MouseReport mouse{};   // Mouse
     int rows = 0;          // Resize: the terminal's new number of rows
+    int cols = kResizeDefaultCols;  // Resize: and of columns
     int64_t pause_cs = 0;  // Pause: centiseconds with nothing happening
     std::string name{};    // Checkpoint
     bool operator==(const ScriptStep&) const = default;
@@ -34,7 +35,7 @@ inline HostEvent EventOfStep(const ScriptStep& step) {
         case StepKind::Mouse:
             return MouseEvent(step.mouse);
         case StepKind::Resize:
-            return ResizeEvent(step.rows);
+            return ResizeEvent(step.rows, step.cols);
         case StepKind::Pause:
         case StepKind::Checkpoint:
             break;

@@ -3,7 +3,6 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -18,108 +17,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <optional>
 #include <string>
 
 #include "host/cp437.h"
 #include "host/terminal_colours.h"
 #include "host/terminal_keys.h"
+#include "host/terminal_record.h"
 #include "host/terminal_restore.h"
 
 namespace {
 
 constexpr int kMinColumns = 80;
 constexpr int kMinRows = 20;
-constexpr int kEscDelayMs = 25;
 constexpr int64_t kPollPresentIntervalMs = 100;
 
 constexpr const char* kNotATerminal = "zrv: standard input and output must be a terminal";
 constexpr const char* kTooSmall = "zrv: the terminal must be at least 80 columns by 20 rows";
-constexpr const char* kUnknownTerminal =
-    "zrv: the terminal type (TERM) is unknown or cannot move the cursor";
 
-// Mouse reporting off (the program may turn it on) and the terminal's own cursor shape.
-constexpr std::string_view kLeaveModes = "\033[?1002l\033[?1006l\033[0 q";
 constexpr std::string_view kLineCursor = "\033[4 q";
 constexpr std::string_view kBlockCursor = "\033[2 q";
 
-struct TerminalHostRecord {
-    SCREEN* screen = nullptr;  // set from take_over to end_program
-    ColourMode colour_mode = ColourMode::Mono;
-    KeyDecodeMap keys;
-    int rows = 25;
-
-    TextScreen shown;  // what the terminal shows, as of the last present
-    // The attribute each cell was handed to ncurses with (see PresentedAttr).
-    std::array<uint8_t, kMaxScreenRows * kScreenCols> presented_attr{};
-    bool repaint_all = true;   // shown is not to be trusted (start, size change)
-    bool shape_known = false;  // the terminal's cursor shape is shown.cursor_shape
-    int64_t last_present_ms = 0;
-
-    InputStream input;            // items read ahead of the event being decoded
-    std::deque<HostEvent> ready;  // events event_waiting found, for wait_event
-};
-
 TerminalHostRecord& Record(void* record) { return *static_cast<TerminalHostRecord*>(record); }
-
-int64_t MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// The terminal went away (hang-up without SIGHUP, or SIGHUP ignored): end as a hang-up would.
-[[noreturn]] void EndOnHangUp() {
-    TerminalRestoreNow();
-    _exit(128 + SIGHUP);
-}
-
-bool InputHungUp() {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, 0) < 0) return false;
-    return (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-constexpr int kBlockMs = -1;  // wtimeout's "no limit"
-
-// Reads one item, waiting for it up to `timeout_ms` (kBlockMs, or 0: only one already there).
-// A size change is noted for the next present; with `size_item` it is handed over as the item
-// KEY_RESIZE, otherwise reading goes on (in the middle of a key's sequence).
-std::optional<InputItem> ReadItem(TerminalHostRecord& record, int timeout_ms, bool size_item) {
-    for (;;) {
-        wtimeout(stdscr, timeout_ms);
-        wint_t value = 0;
-        errno = 0;
-        const int kind = wget_wch(stdscr, &value);
-        if (kind == KEY_CODE_YES && value == KEY_RESIZE) {
-            record.repaint_all = true;
-            if (size_item) return KeyItem(KEY_RESIZE);
-            continue;
-        }
-        if (kind == KEY_CODE_YES) return KeyItem(static_cast<int>(value));
-        if (kind == OK) return CharItem(static_cast<char32_t>(value));
-        if (InputHungUp()) EndOnHangUp();
-        if (timeout_ms != kBlockMs || errno != EINTR) return std::nullopt;
-    }
-}
-
-// The terminal's rows now, as many as a screen can have.
-int CurrentRows() {
-    int rows = LINES;
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row != 0) rows = size.ws_row;
-    return std::min(rows, kMaxScreenRows);
-}
-
-// Reads the next event, waiting for its first item up to `timeout_ms`; none when nothing came.
-std::optional<HostEvent> ReadEvent(TerminalHostRecord& record, int timeout_ms) {
-    std::optional<InputItem> item =
-        record.input.put_back.empty() ? ReadItem(record, timeout_ms, true) : record.input.Next();
-    if (!item) return std::nullopt;
-    if (*item == KeyItem(KEY_RESIZE)) return ResizeEvent(CurrentRows());
-    return DecodeEvent(record.keys, *item, record.input);
-}
 
 attr_t CursesAttributes(const CellLook& look) {
     attr_t attributes = A_NORMAL;
@@ -137,17 +56,8 @@ void DrawCell(ColourMode mode, int col, int row, Cell cell) {
     mvwadd_wch(stdscr, row, col, &shown);  // the bottom-right cell reports ERR but is drawn
 }
 
-void WriteBytes(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
 void SendCursorShape(CursorShape shape) {
-    curs_set(shape == CursorShape::Hidden ? 0 : 1);  // sends and flushes at once
+    curs_set(shape == CursorShape::Hidden ? 0 : 1);  // sends and flushes at once (if it changed)
     // After curs_set, whose "cursor normal" resets the shape on some terminals.
     if (shape == CursorShape::Line) WriteBytes(kLineCursor);
     if (shape == CursorShape::Block) WriteBytes(kBlockCursor);
@@ -226,20 +136,6 @@ void SetUpColours(TerminalHostRecord& record) {
     }
 }
 
-// What undoes ncurses' own settings without ncurses, for the signal path: attributes off, cursor
-// to the last row and visible, keypad mode off, alternate screen off.
-std::string LeaveScreenBytes(int terminal_rows) {
-    std::string bytes = StripPadding(tigetstr("sgr0"));
-    const char* move = tigetstr("cup");
-    if (move != nullptr && move != reinterpret_cast<char*>(-1)) {
-        bytes += StripPadding(tiparm(move, terminal_rows - 1, 0));
-    }
-    bytes += StripPadding(tigetstr("cnorm"));
-    bytes += StripPadding(tigetstr("rmkx"));
-    bytes += StripPadding(tigetstr("rmcup"));
-    return bytes;
-}
-
 void TerminalErrorLine(void*, std::string_view line) {
     std::string text(line);
     text.push_back('\n');
@@ -256,9 +152,35 @@ bool CanPlaceCursor() {
     return move != nullptr && move != reinterpret_cast<char*>(-1);
 }
 
+// The terminal type as a message can show it: bytes outside printable ASCII as "?".
+std::string ShownTerminalType(const char* type) {
+    std::string shown;
+    for (const char* p = type; *p != '\0'; ++p) {
+        shown.push_back(*p >= 0x20 && *p < 0x7F ? *p : '?');
+    }
+    return shown;
+}
+
+// Why the terminal type cannot be used: not set, unknown here, or unable to place the cursor.
+std::string TerminalTypeRefusal(bool known) {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') {
+        return "zrv: the terminal type is not set (TERM is empty); set TERM to the terminal's "
+               "name, for example TERM=xterm-256color";
+    }
+    const std::string name = ShownTerminalType(type);
+    if (!known) return "zrv: the terminal type \"" + name + "\" (TERM) is not known on this system";
+    return "zrv: the terminal type \"" + name + "\" (TERM) cannot place the cursor";
+}
+
 bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         *why = kNotATerminal;
+        return false;
+    }
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') {
+        *why = TerminalTypeRefusal(false);
         return false;
     }
     UseUtf8CharacterType();
@@ -276,17 +198,18 @@ bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) 
     TerminalHostRecord* record = &Record(host_record);
     record->screen = newterm(nullptr, stdout, stdin);
     if (record->screen == nullptr) {
-        *why = kUnknownTerminal;
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+        *why = TerminalTypeRefusal(false);
         return false;
     }
     set_term(record->screen);
-    const char* refusal = nullptr;
+    std::string refusal;
     if (!CanPlaceCursor()) {
-        refusal = kUnknownTerminal;
+        refusal = TerminalTypeRefusal(true);
     } else if (!size_known && (COLS < kMinColumns || LINES < kMinRows)) {
         refusal = kTooSmall;
     }
-    if (refusal != nullptr) {
+    if (!refusal.empty()) {
         endwin();
         delscreen(record->screen);
         record->screen = nullptr;
@@ -295,7 +218,7 @@ bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) 
         return false;
     }
     if (!size_known) rows = LINES;
-    TerminalRestoreArm(saved_modes, LeaveScreenBytes(rows), kLeaveModes);
+    ArmGiveBack(saved_modes, rows);
 
     raw();
     noecho();
@@ -305,9 +228,8 @@ bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) 
     SetUpColours(*record);
     record->keys = SetUpTerminalKeys(termname());
     record->rows = std::min(rows, kMaxScreenRows);
-    record->input.poll = [record](bool in_sequence) {
-        return ReadItem(*record, in_sequence ? kEscDelayMs : 0, false);
-    };
+    SetUpInput(*record);
+    ApplyProgramModes(*record);
 
     facts->rows = record->rows;
     facts->monochrome = record->colour_mode == ColourMode::Mono;
@@ -370,9 +292,18 @@ void TerminalEndProgram(void* host_record, int code) {
     std::exit(code);
 }
 
+void TerminalSuspend(void* host_record) {
+    TerminalHostRecord& record = Record(host_record);
+    if (record.screen == nullptr || !TerminalCanStop()) return;
+    // Every mode off before the stop: ncurses' own here, the program's own in the stop itself.
+    endwin();
+    TerminalStopProgram();
+    // Continued: the next wait takes the terminal back (TakeBackAfterStop).
+}
+
 constexpr HostOps kTerminalOps{TerminalErrorLine,    TerminalOutputText, TerminalTakeOver,
                                TerminalPresent,      TerminalWaitEvent,  TerminalEventWaiting,
-                               TerminalClock,        TerminalEndProgram};
+                               TerminalClock,        TerminalEndProgram, TerminalSuspend};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// Opening and closing a box: what every command with a box does on its way in and out.
+// Opening and closing a box: what every command with a box does on its way in and out, and the
+// redraw of the screen with its boxes after the terminal changed size.
 //
 // OpenBox sets ModalState to the box, hides the mouse pointer, saves the screen in the box's
 // slot (UnderBox) and, with BoxBar::Switch, shows the numbers-only key bar (after the save, so
@@ -10,12 +11,36 @@
 // A box that stands over another box's run (the "Searching the file" box inside a search that a
 // box or "+" started) keeps the ModalState and key bar it finds: OpenBox with the ModalState in
 // force and BoxBar::Keep.
+//
+// Resizing. A box that waits for keys is noted in state.boxes with its place: OpenBox notes it
+// when given one (and CloseBox and LeaveBox drop it again), the message box notes itself over
+// slot UnderMessage. Every key loop answers key::Resize (system/keyboard.h) with
+// RedrawForResize: it lays the browsing screen out for the terminal's rows (view/relayout.h),
+// then puts each noted box back at its place for the new HalfRows, bottom first, with the cells
+// it showed (its frame, its typed text, the field's look) and its shadow: it saves the screen
+// under it again into its slot (so that closing gives back the new browsing screen, never the
+// old slot) and shows the numbers-only key bar. The text cursor moves with the top box. It
+// gives how many rows the top box moved, which a loop adds to the rows it keeps (a field's
+// row); a loop that takes its rows from the geometry needs nothing more. The help box is not
+// noted: it closes on a resize (RedrawForResize, then LeaveBox). A box still to come plugs in
+// the same way: OpenBox with its place (the compare and new-file boxes: CompareTemplate's;
+// the byte editor: the edited cells), key::Resize answered in its loop; a run shows no box
+// that waits for keys, so the size change waits until the run is over.
 #pragma once
 
 #include "program_state.h"
 
 enum class BoxBar { Switch, Keep };
 
-void OpenBox(ProgramState& state, Modal modal, BoxBar bar = BoxBar::Switch);
+void OpenBox(ProgramState& state, Modal modal, BoxBar bar = BoxBar::Switch,
+             BoxPlaceOf place = nullptr);
 void CloseBox(ProgramState& state, BoxBar bar = BoxBar::Switch);
 void LeaveBox(ProgramState& state, BoxBar bar = BoxBar::Switch);
+
+// Notes a box drawn over the screen held in `under`, and drops the top one again.
+void NoteBoxShown(ProgramState& state, BoxPlaceOf place, SaveSlot under);
+void NoteBoxGone(ProgramState& state, SaveSlot under);
+
+// Lays the screen out for the terminal's size with every noted box on it; gives the rows the
+// top box moved by (0 with no box).
+int RedrawForResize(ProgramState& state);

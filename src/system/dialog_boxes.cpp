@@ -233,6 +233,12 @@ int TemplateFirstRow(const ProgramState& state, const ScreenTemplate& box) {
     return state.geo.HalfRows + box.rows_from_half;
 }
 
+BoxPlace TemplatePlace(const ProgramState& state, const ScreenTemplate& box) {
+    const int first_row = TemplateFirstRow(state, box);
+    return BoxPlace{box.first_col, box.first_col + box.width() - 1, first_row,
+                    first_row + box.height() - 1, true};
+}
+
 void DrawTemplate(ProgramState& state, const ScreenTemplate& box, int first_col, int first_row,
                   uint8_t attr) {
     MouseHide(state);

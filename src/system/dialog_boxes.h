@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "system/shown_boxes.h"
 
 struct ProgramState;
 
@@ -36,6 +37,8 @@ const ScreenTemplate& HelpTemplate();          // 19 x 65 at columns 8-72, rows 
 
 // The screen row of the template's first row on this screen.
 int TemplateFirstRow(const ProgramState& state, const ScreenTemplate& box);
+// The cells the template covers at its own place on this screen, with its shadow.
+BoxPlace TemplatePlace(const ProgramState& state, const ScreenTemplate& box);
 
 void DrawTemplate(ProgramState& state, const ScreenTemplate& box, int first_col, int first_row,
                   uint8_t attr);

@@ -9,7 +9,15 @@ void ShowHelp(ProgramState& state) {
     OpenBox(state, Modal::Help);
     DrawBox(state, HelpTemplate(), state.scheme.AttrTitle);
     MouseShow(state);
-    while (!ClosesBox(ReadKeyCode(state))) {
+    for (;;) {
+        const KeyCode code = ReadKeyCode(state);
+        if (code == key::Resize) {
+            // The help closes: the browsing screen is drawn for the new size instead.
+            RedrawForResize(state);
+            LeaveBox(state);
+            return;
+        }
+        if (ClosesBox(code)) break;
     }
     CloseBox(state);
 }

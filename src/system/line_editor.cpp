@@ -4,6 +4,7 @@
 #include <array>
 
 #include "program_state.h"
+#include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -131,6 +132,12 @@ EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitS
     state.InsertMode = true;
     do {
         state.LastKey = ReadKeyCode(state);
+        if (state.LastKey == key::Resize) {
+            // The box moved with the middle row; the field's text and cursor came along.
+            e.row += RedrawForResize(state);
+            ConsoleGoto(state.screen, e.column, e.row);
+            continue;
+        }
         MouseHide(state);
         ActOnKey(state, e, state.LastKey);
         if (rules.after_key != nullptr) rules.after_key(state, e);

@@ -10,7 +10,9 @@
 // field pushes out the one at right - 1, in overwrite mode typing stops there. Clearing writes
 // NUL in kLineFieldAttr (or the rules' clear_attr) over the field; every other change touches
 // characters only. Extended keys without a binding, and code 0, are ignored. The console cursor
-// follows the column.
+// follows the column. A size change redraws the screen with the boxes noted on it
+// (RedrawForResize); the field's row moves with the top box, text, column and replace state
+// unchanged.
 //
 // LineEditRules let a field narrow this: which typed characters it takes (and as what), the
 // attribute a cleared field gets, and a step that runs after every key, whatever it was, before

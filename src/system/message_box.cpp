@@ -5,6 +5,7 @@
 
 #include "frame/exit.h"
 #include "program_state.h"
+#include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr int kTextCol = 20;      // on row H - 3
 constexpr int kWarningCol = 34;   // over the title on row H - 4
 constexpr int kButtonFirst = 37;  // the OK button, row H - 2
 constexpr int kButtonLast = 40;
+
+BoxPlace MessagePlace(const ProgramState& state) { return TemplatePlace(state, MessageTemplate()); }
 
 }  // namespace
 
@@ -38,6 +41,7 @@ void MessageBox(ProgramState& state, int number, MessageKind kind) {
     HideCursor(state);
 
     DrawBox(state, MessageTemplate(), kMessageBoxAttr);
+    NoteBoxShown(state, MessagePlace, SaveSlot::UnderMessage);
     for (int col = kButtonFirst; col <= kButtonLast; ++col) {
         PutAttr(state.screen, col, h - 2, state.scheme.AttrBox);
     }
@@ -46,10 +50,13 @@ void MessageBox(ProgramState& state, int number, MessageKind kind) {
     if (kind == MessageKind::Warning) ConsoleWriteAt(state.screen, kWarningCol, h - 4, " Warning");
     MouseShow(state);
 
-    while (!ClosesBox(ReadKeyCode(state))) {
+    for (KeyCode code = ReadKeyCode(state); !ClosesBox(code); code = ReadKeyCode(state)) {
+        // Drawn again centred for the new size, still waiting for its answer.
+        if (code == key::Resize) RedrawForResize(state);
     }
 
     if (kind == MessageKind::Fatal) ExitProgram(state, kFatalMessageExit);
+    NoteBoxGone(state, SaveSlot::UnderMessage);
     RestoreScreen(state, SaveSlot::UnderMessage);
     if (outer_modal_state == Modal::Browsing && !state.keyboard.ShiftBarShown) {
         ShowKeyBar(state, KeyBar::Normal);
