@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <string>
+#include <vector>
 
 #include "support/fixture_files.h"
 #include "support/tmux_session.h"
@@ -88,6 +89,43 @@ TEST_F(TerminalEndToEnd, SigtermGivesTheTerminalBack) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); })) << tmux.Capture();
     EXPECT_TRUE(Shows(tmux, "zrv exit 143,"));
     ExpectTerminalGivenBack(tmux);
+}
+
+// Every ending signal from another process gives the terminal back and ends with 128 + its
+// number, while browsing and with a box open.
+TEST_F(TerminalEndToEnd, EndingSignalsGiveTheTerminalBackWithTheirCodes) {
+    struct Case {
+        int signo;
+        const char* name;
+        std::vector<std::string> keys;  // to the place the signal comes in
+    };
+    const Case cases[] = {
+        {SIGHUP, "SIGHUP", {}},           {SIGINT, "SIGINT", {}},
+        {SIGQUIT, "SIGQUIT", {}},         {SIGTERM, "SIGTERM in the search box", {"F7", "4"}},
+        {SIGHUP, "SIGHUP in the hex converter", {"F3", "7"}},
+        {SIGINT, "SIGINT in a warning", {"S-F7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession tmux(80, 25, Command());
+        ASSERT_TRUE(tmux.started());
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux, 25); }))
+            << tmux.Capture();
+        if (!c.keys.empty()) {
+            tmux.SendKeys(c.keys);
+            ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+                return CapturedText(tmux.CaptureRows().back()).rfind("1       2", 0) == 0;
+            })) << tmux.Capture();
+        }
+        const int zrv = tmux.PaneChildPid();
+        ASSERT_GT(zrv, 0);
+        ASSERT_EQ(kill(zrv, c.signo), 0);
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); }))
+            << tmux.Capture();
+        EXPECT_TRUE(Shows(tmux, "zrv exit " + std::to_string(128 + c.signo) + ","))
+            << tmux.Capture();
+        ExpectTerminalGivenBack(tmux);
+    }
 }
 
 TEST_F(TerminalEndToEnd, RefusesATerminalNarrowerThan80ColumnsBeforeTakingItOver) {

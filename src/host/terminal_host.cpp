@@ -165,8 +165,7 @@ std::string ShownTerminalType(const char* type) {
 std::string TerminalTypeRefusal(bool known) {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') {
-        return "zrv: the terminal type is not set (TERM is empty); set TERM to the terminal's "
-               "name, for example TERM=xterm-256color";
+        return "zrv: the terminal type is not set (TERM is unset or empty)";
     }
     const std::string name = ShownTerminalType(type);
     if (!known) return "zrv: the terminal type \"" + name + "\" (TERM) is not known on this system";

@@ -16,6 +16,9 @@ namespace {
 struct ColourState {
     int fg = -1;
     int bg = -1;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
 };
 
 void ApplySgr(const std::string& params, ColourState& colours) {
@@ -29,6 +32,12 @@ void ApplySgr(const std::string& params, ColourState& colours) {
         if (end == std::string::npos) end = params.size();
         const int n = std::atoi(params.substr(start, end - start).c_str());
         if (n == 0) colours = ColourState{};
+        if (n == 1) colours.bold = true;
+        if (n == 4) colours.underline = true;
+        if (n == 7) colours.reverse = true;
+        if (n == 22) colours.bold = false;
+        if (n == 24) colours.underline = false;
+        if (n == 27) colours.reverse = false;
         if (n >= 30 && n <= 37) colours.fg = n - 30;
         if (n == 39) colours.fg = -1;
         if (n >= 40 && n <= 47) colours.bg = n - 40;
@@ -67,7 +76,8 @@ std::vector<CapturedRow> ParseCapture(const std::string& capture) {
             i += 2;  // other escapes (character sets) carry no cell
         } else {
             const size_t n = Utf8Length(static_cast<unsigned char>(c));
-            rows.back().push_back(CapturedCell{capture.substr(i, n), colours.fg, colours.bg});
+            rows.back().push_back(CapturedCell{capture.substr(i, n), colours.fg, colours.bg,
+                                               colours.bold, colours.underline, colours.reverse});
             i += n;
         }
     }

@@ -18,11 +18,14 @@ struct CapturedCell {
     std::string ch = " ";
     int fg = -1;
     int bg = -1;
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
 };
 
 using CapturedRow = std::vector<CapturedCell>;
 
-// Parses `capture-pane -p -e -N` output; the colour state carries from line to line.
+// Parses `capture-pane -p -e -N` output; the colour and style state carries from line to line.
 std::vector<CapturedRow> ParseCapture(const std::string& capture);
 // The characters of a captured row as one UTF-8 string.
 std::string CapturedText(const CapturedRow& row);
@@ -57,6 +60,8 @@ class TmuxSession {
     bool AlternateScreenOn() { return Display("#{alternate_on}") == "1"; }
     bool CursorVisible() { return Display("#{cursor_flag}") == "1"; }
     int PanePid();
+    // The pane's terminal device (/dev/pts/N).
+    std::string PaneTty() { return Display("#{pane_tty}"); }
     // The first child of the pane's command (the program a pane's shell is running); 0 if none.
     int PaneChildPid();
 

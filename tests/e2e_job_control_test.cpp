@@ -1,0 +1,220 @@
+// The program under an interactive shell's job control, and ended by signals, on a real
+// terminal (tmux): Ctrl-Z and fg, SIGSTOP and fg, kill %1 of a stopped program, the ending
+// signals, and Ctrl-C and Ctrl-\ as ordinary characters. Every wait polls a state: the
+// process's in /proc, the terminal's modes through stty, the screen through capture-pane.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fixture_files.h"
+#include "support/process_state.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+constexpr const char* kKeyBar =
+    "1Help   2Report 3HexCvt 4Edit   5Goto   6       7Search 8       9NewFil 10Quit  ";
+
+// An interactive shell with job control and no line editing (so that at its prompt the
+// terminal is in the shell's plain canonical mode), its prompt "$ ".
+constexpr const char* kShell = "exec env PS1='$ ' bash --norc --noprofile --noediting -i";
+
+bool Shows(TmuxSession& tmux, const std::string& text) {
+    return tmux.Capture().find(text) != std::string::npos;
+}
+
+bool KeyBarShown(TmuxSession& tmux) {
+    const std::vector<CapturedRow> screen = tmux.CaptureRows();
+    return screen.size() == 25u && CapturedText(screen.back()) == kKeyBar;
+}
+
+std::string RowOf(TmuxSession& tmux, int row) {
+    const std::vector<CapturedRow> screen = tmux.CaptureRows();
+    return static_cast<int>(screen.size()) > row ? CapturedText(screen[row]) : "";
+}
+
+// What the screen looks like: each cell's character and background, its underline and reverse,
+// and its foreground and boldness where it shows a character (a blank shows no foreground).
+std::string Looks(TmuxSession& tmux) {
+    std::string looks;
+    for (const CapturedRow& row : tmux.CaptureRows()) {
+        for (const CapturedCell& cell : row) {
+            looks.append(cell.ch).append("/").append(std::to_string(cell.bg));
+            if (cell.underline) looks.append("u");
+            if (cell.reverse) looks.append("r");
+            if (cell.ch != " ") {
+                looks.append("/").append(std::to_string(cell.fg));
+                if (cell.bold) looks.append("b");
+            }
+            looks.append(" ");
+        }
+        looks += "\n";
+    }
+    return looks;
+}
+
+// What the program set is all off: the shell's screen, its modes, the cursor shown, no keypad
+// transmit and no mouse reporting.
+bool GivenBack(TmuxSession& tmux, const std::string& tty) {
+    return !tmux.AlternateScreenOn() && tmux.CursorVisible() &&
+           tmux.Display("#{keypad_cursor_flag} #{keypad_flag} #{mouse_sgr_flag}") == "0 0 0" &&
+           ShellModes(tty);
+}
+
+// The program's modes are on.
+bool TakenBack(TmuxSession& tmux, const std::string& tty) {
+    return tmux.AlternateScreenOn() && RawModes(tty);
+}
+
+class JobControl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::vector<uint8_t> lower = CountingBytes(3000, 0x20);
+        std::vector<uint8_t> upper = lower;
+        upper[40] ^= 1;
+        a_ = folder_.Write("a.bin", upper);
+        b_ = folder_.Write("b.bin", lower);
+    }
+
+    // Starts the shell and zrv in it, in the foreground; false when that did not work.
+    bool StartZrv(TmuxSession& tmux) {
+        if (!tmux.started()) return false;
+        if (!TmuxSession::WaitUntil([&] { return Shows(tmux, "$ "); })) return false;
+        tty_ = tmux.PaneTty();
+        tmux.SendText(ShellQuote(ZRV_BINARY) + " " + ShellQuote(a_) + " " + ShellQuote(b_));
+        tmux.SendKeys({"Enter"});
+        if (!TmuxSession::WaitUntil([&] { return TakenBack(tmux, tty_) && KeyBarShown(tmux); })) {
+            return false;
+        }
+        pid_ = tmux.PaneChildPid();
+        return pid_ > 0 && ProcessState(pid_) != '?';
+    }
+
+    bool Stopped() const { return ProcessState(pid_) == 'T'; }
+    bool Gone() const { return ProcessState(pid_) == '?' || ProcessState(pid_) == 'Z'; }
+
+    // Quits with F10 and sees the shell take the terminal back.
+    void Quit(TmuxSession& tmux) {
+        tmux.SendKeys({"F10"});
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && GivenBack(tmux, tty_); }))
+            << tmux.Capture();
+        tmux.SendText("echo zrv exit $?");
+        tmux.SendKeys({"Enter"});
+        EXPECT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit 0"); }))
+            << tmux.Capture();
+    }
+
+    ScratchFolder folder_;
+    std::string a_, b_, tty_;
+    int pid_ = 0;
+};
+
+// Ctrl-Z gives the shell its screen and modes back and stops the program; fg brings the
+// program's modes and its whole screen back, in browsing and with a box open.
+TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // tmux keys to the place
+        std::string row_text;             // text a row shows there...
+        int row;                          // ...on this row
+        std::vector<std::string> after;   // keys back to browsing
+    };
+    const Case cases[] = {
+        {"browsing", {"Down"}, "a.bin", 0, {}},
+        {"search box", {"F7", "4", "1"}, "Search a.bin for", 8, {"Escape"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TmuxSession tmux(80, 25, kShell);
+        ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
+        tmux.SendKeys(c.before);
+        ASSERT_TRUE(TmuxSession::WaitUntil(
+            [&] { return RowOf(tmux, c.row).find(c.row_text) != std::string::npos; }))
+            << tmux.Capture();
+        const std::string screen = Looks(tmux);
+
+        tmux.SendKeys({"C-z"});
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))
+            << tmux.Capture() << TerminalModes(tty_);
+        EXPECT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "Stopped"); }));
+
+        tmux.SendText("fg");
+        tmux.SendKeys({"Enter"});
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+            return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
+        })) << tmux.Capture();
+        EXPECT_EQ(tmux.Display("#{keypad_cursor_flag} #{keypad_flag}"), "1 1");
+        if (!c.after.empty()) {
+            tmux.SendKeys(c.after);
+            ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux); }));
+        }
+        Quit(tmux);
+    }
+}
+
+// SIGSTOP cannot be caught: the shell puts the terminal in its own modes. After fg the program
+// takes its modes back and repaints, and keys act again.
+TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {
+    TmuxSession tmux(80, 25, kShell);
+    ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
+    const std::string screen = Looks(tmux);
+    ASSERT_EQ(kill(pid_, SIGSTOP), 0);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && ShellModes(tty_); }))
+        << TerminalModes(tty_);
+
+    tmux.SendText("fg");
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
+    })) << tmux.Capture() << TerminalModes(tty_);
+    tmux.SendKeys({"PageDown"});
+    EXPECT_TRUE(TmuxSession::WaitUntil(
+        [&] { return RowOf(tmux, 1).find("000000B0:") != std::string::npos; }))
+        << tmux.Capture();
+    Quit(tmux);
+}
+
+// kill %1 of a program stopped by Ctrl-Z sends SIGTERM and SIGCONT: the program, no longer in
+// the foreground, ends with 143 without touching the terminal (and is never stopped again for
+// writing to it from the background).
+TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
+    TmuxSession tmux(80, 25, kShell);
+    ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
+    tmux.SendKeys({"C-z"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))
+        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "Stopped"); }));
+    const std::string modes = TerminalModes(tty_);
+
+    tmux.SendText("kill %1");
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone(); })) << tmux.Capture();
+    tmux.SendText("jobs; echo jobs done");
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "jobs done\n"); }))
+        << tmux.Capture();
+    EXPECT_TRUE(Shows(tmux, "Exit 143")) << tmux.Capture();
+    EXPECT_TRUE(GivenBack(tmux, tty_));
+    EXPECT_EQ(TerminalModes(tty_), modes);
+}
+
+// Ctrl-C and Ctrl-\ neither stop nor quit the program: they are the characters 03h and 1Ch.
+TEST_F(JobControl, CtrlCAndCtrlBackslashAreOrdinaryCharacters) {
+    TmuxSession tmux(80, 25, kShell);
+    ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
+    tmux.SendKeys({"F7", "Tab", "C-c", "C-\\"});
+    // The character field (row 12, from column 8) shows them as their glyphs, the hex field
+    // (row 10) as 03 and 1C.
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return RowOf(tmux, 10).find("03 1C") != std::string::npos; }))
+        << tmux.Capture();
+    EXPECT_NE(RowOf(tmux, 12).find("\u2665\u221F"), std::string::npos) << tmux.Capture();
+    EXPECT_EQ(ProcessState(pid_), 'S');
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux); }));
+    Quit(tmux);
+}
+
+}  // namespace
