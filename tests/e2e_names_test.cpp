@@ -31,4 +31,33 @@ TEST(EndToEnd, TitleRowsShowNamesAsCharactersAndOtherBytesAsGlyphs) {
         [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }));
 }
 
+// Names that would move the cursor, clear the screen or break a line if any of their bytes
+// reached the terminal raw: the screen stays whole, each byte shown as its glyph.
+TEST(EndToEnd, NamesWithNewlinesAndEscapeSequencesLeaveTheScreenWhole) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a\nb \"q\" 'r'.bin", "abc");
+    const std::string b = dir.Write("\x1b[2J\x1b[H\r\x07.bin", "abd");
+    TmuxSession tmux(80, 25,
+                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
+                         "; echo \"zrv exit $?\"; exec sleep 600");
+    ASSERT_TRUE(tmux.started());
+    const auto row = [&](int r) {
+        const auto rows = tmux.CaptureRows();
+        return static_cast<int>(rows.size()) > r ? CapturedText(rows[r]) : std::string();
+    };
+    // 0Ah is a ring, 1Bh a left arrow, 0Dh a note, 07h a dot.
+    const std::string upper = "a\u25D9b \"q\" 'r'.bin";
+    const std::string lower = "\u2190[2J\u2190[H\u266A\u2022.bin";
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return row(24).rfind("1Help", 0) == 0 && row(12).find(lower) != std::string::npos;
+    })) << tmux.Capture();
+    EXPECT_NE(row(0).find(upper), std::string::npos) << row(0);
+    EXPECT_EQ(tmux.CaptureRows().size(), 25u);
+    EXPECT_EQ(row(1).rfind("\u25B2 00000000:", 0), 0u) << row(1);
+    EXPECT_EQ(row(13).rfind("\u25B2 00000000:", 0), 0u) << row(13);
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil(
+        [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }));
+}
+
 }  // namespace
