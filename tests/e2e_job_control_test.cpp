@@ -154,6 +154,22 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
     }
 }
 
+// SIGTSTP from another process (kill -TSTP) stops the program as Ctrl-Z does.
+TEST_F(JobControl, AStopSignalFromAnotherProcessActsAsCtrlZ) {
+    TmuxSession tmux(80, 25, kShell);
+    ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
+    const std::string screen = Looks(tmux);
+    ASSERT_EQ(kill(pid_, SIGTSTP), 0);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))
+        << tmux.Capture() << TerminalModes(tty_);
+    tmux.SendText("fg");
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
+    })) << tmux.Capture() << TerminalModes(tty_);
+    Quit(tmux);
+}
+
 // SIGSTOP cannot be caught: the shell puts the terminal in its own modes. After fg the program
 // takes its modes back and repaints, and keys act again.
 TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {

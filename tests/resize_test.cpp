@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands/search_engine.h"
+#include "frame/main_loop.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"
@@ -269,6 +270,25 @@ TEST(Resize, ATooSmallWindowShowsOnlyTheNotice) {
     const ReplayCase grown{"and then larger", 25, "F7 Tab =ab resize 70x40 resize 40 @end", 40,
                            "F7 Tab =ab @end"};
     ExpectSameAsReference(f, grown);
+}
+
+// A loop that does not answer key::Resize (a box still to learn it) leaves the layout as it
+// was; back in browsing the key reader hands the size change out again.
+TEST(Resize, ALayoutLeftStaleIsMendedBackInBrowsing) {
+    const Files f;
+    auto session = OpenSession(f.a, f.b);
+    ASSERT_EQ(session->RunSteps(ScriptSteps("resize 50 x"), [](ProgramState& state) {
+        state.ModalState = Modal::GoTo;
+        EXPECT_EQ(ReadKeyCode(state), key::Resize);
+        EXPECT_EQ(ReadKeyCode(state), 'x');
+        EXPECT_EQ(state.geo.ScreenRows, 25);
+        state.ModalState = Modal::Browsing;
+        const KeyCode code = ReadKeyCode(state);
+        EXPECT_EQ(code, key::Resize);
+        RunKeyPass(state, code);
+    }), -1);
+    EXPECT_EQ(session->state().geo.ScreenRows, 50);
+    EXPECT_EQ(session->state().screen.rows, 50);
 }
 
 // More rows than a screen holds: the layout takes the first 255.
