@@ -13,6 +13,7 @@
 #include "support/file_times.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/key_script.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -106,6 +107,28 @@ TEST(StampRestore, ATimeThatCannotBeSetIsLeftSilently) {
         EXPECT_FALSE(ScreenShows(screen, "error"));
     }
     EXPECT_TRUE(SameTime(MTimeOf(f.a), edited));
+}
+
+// After F9 the loaded file gets back the time it had when it was loaded; the file it replaced
+// keeps the time of its edit.
+TEST(StampRestore, ALoadedFileGetsTheTimeItHadWhenLoaded) {
+    Files f;
+    const std::string c = f.dir.Write("c", "loaded file");
+    const timespec loaded_time = {1300000000, 4321};
+    SetMTime(c, loaded_time);
+    std::vector<HeadlessKey> keys;
+    for (const std::vector<KeyCode>& part :
+         {std::vector<KeyCode>{key::F4, '4', '6', key::Enter, key::F9}, TypedKeys(c),
+          std::vector<KeyCode>{key::Enter, key::F4, '4', 'c', key::Enter, key::ShiftF10}}) {
+        for (KeyCode code : part) keys.push_back(HeadlessKey{code, false});
+    }
+    const HeadlessResult run = RunZrv(f.a, f.b, std::move(keys));
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(f.dir.Read("a")[0], 'F');
+    EXPECT_EQ(f.dir.Read("c")[0], 'L');
+    EXPECT_TRUE(SameTime(MTimeOf(c), loaded_time));
+    EXPECT_FALSE(SameTime(MTimeOf(f.a), kFirstTime));
+    EXPECT_TRUE(SameTime(MTimeOf(f.b), kSecondTime));
 }
 
 }  // namespace

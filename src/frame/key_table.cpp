@@ -4,6 +4,7 @@
 #include "commands/byte_editor.h"
 #include "commands/go_to.h"
 #include "commands/hex_converter.h"
+#include "commands/load_new_file.h"
 #include "commands/match_byte.h"
 #include "commands/search_dialog.h"
 #include "commands/search_engine.h"
@@ -33,6 +34,7 @@ constexpr std::array kKeyTable{
     Cmd(key::F4, ByteEditor),
     Cmd(key::F5, GotoAddress),
     Cmd(key::F7, SearchCommand),
+    Cmd(key::F9, LoadNewFile),
     Cmd(key::Plus, NextDifference),
     Cmd(key::Minus, PreviousDifference),
     Cmd(key::ShiftF4, MatchByte),
