@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "program_state.h"
+#include "support/descriptors.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/screen_text.h"
@@ -28,15 +29,6 @@ namespace {
 constexpr int64_t kOffset = 18;  // line 2, column 2; the first file holds 30h there
 constexpr int kRow = 2;
 constexpr int kCol = 2;
-
-int OpenDescriptors() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
 
 // The two commands, with the keys each reads and the byte each writes at offset 18 of the first
 // file (the second file holds 72h there).
@@ -127,16 +119,23 @@ std::function<void(FileOps&)> FailPwrite(ssize_t answer) {
     };
 }
 
+// Keeps the set of descriptors open for writing up to date; wrap close after this to tell them
+// apart there (the set still holds the descriptor being closed).
+std::shared_ptr<std::set<int>> TrackWritableDescriptors(FileOps& ops) {
+    auto writable = std::make_shared<std::set<int>>();
+    auto real_open = ops.open;
+    ops.open = [writable, real_open](const char* path, int flags, mode_t mode) {
+        const int fd = real_open(path, flags, mode);
+        if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) writable->insert(fd);
+        return fd;
+    };
+    return writable;
+}
+
 // fstat of a descriptor opened for writing reports another inode than the file has.
 std::function<void(FileOps&)> OtherInodeForWritableOpens() {
     return [](FileOps& ops) {
-        auto writable = std::make_shared<std::set<int>>();
-        auto real_open = ops.open;
-        ops.open = [writable, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) writable->insert(fd);
-            return fd;
-        };
+        auto writable = TrackWritableDescriptors(ops);
         auto real_close = ops.close;
         ops.close = [writable, real_close](int fd) {
             writable->erase(fd);
@@ -266,13 +265,7 @@ TEST(BytePatch, AFailedCloseAfterTheWriteShowsWhatTheFileHolds) {
     Fixture f;
     auto spy = std::make_shared<Spy>();
     const auto failing_close = [](FileOps& ops) {
-        auto writable = std::make_shared<std::set<int>>();
-        auto real_open = ops.open;
-        ops.open = [writable, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) writable->insert(fd);
-            return fd;
-        };
+        auto writable = TrackWritableDescriptors(ops);
         auto real_close = ops.close;
         ops.close = [writable, real_close](int fd) {
             const int result = real_close(fd);

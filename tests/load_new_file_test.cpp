@@ -16,6 +16,7 @@
 
 #include "program_state.h"
 #include "support/file_times.h"
+#include "support/descriptors.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/key_script.h"
@@ -29,15 +30,6 @@ namespace {
 
 constexpr int kH = 12;  // HalfRows of a 25-row screen
 constexpr int kFieldRow = kH - 5;
-
-int OpenDescriptors() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
 
 // Counts the opens of every name.
 struct OpenCounter {
