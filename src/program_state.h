@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/hex_converter.h"
+#include "commands/load_new_file.h"
 #include "commands/search_target.h"
 #include "host/host.h"
 #include "host/text_screen.h"
@@ -48,6 +49,7 @@ struct ProgramState {
     ViewState view;
     SearchTarget search;
     HexConverterState converter;
+    NewFileBox new_file;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;

@@ -1,8 +1,11 @@
 // The key table: every binding of the program, as data.
 #include <array>
 
+#include "commands/byte_editor.h"
 #include "commands/go_to.h"
 #include "commands/hex_converter.h"
+#include "commands/load_new_file.h"
+#include "commands/match_byte.h"
 #include "commands/search_dialog.h"
 #include "commands/search_engine.h"
 #include "frame/exit.h"
@@ -28,10 +31,13 @@ constexpr std::array kKeyTable{
     Cmd(key::Space, SwitchPanes),
     Cmd(key::F1, ShowHelp),
     Cmd(key::F3, HexConverter),
+    Cmd(key::F4, ByteEditor),
     Cmd(key::F5, GotoAddress),
     Cmd(key::F7, SearchCommand),
+    Cmd(key::F9, LoadNewFile),
     Cmd(key::Plus, NextDifference),
     Cmd(key::Minus, PreviousDifference),
+    Cmd(key::ShiftF4, MatchByte),
     Cmd(key::ShiftF7, SearchAgain),
     Cmd(key::F10, QuitProgram),
     Cmd(key::ShiftF10, QuitRestoringStamps),

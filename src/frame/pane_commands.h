@@ -7,5 +7,7 @@ void SwitchPanes(ProgramState& state);
 // Flips sync and puts the other pane's cursor on the active cursor's screen position.
 void ToggleSync(ProgramState& state);
 [[noreturn]] void QuitProgram(ProgramState& state);
-// Puts both files' modification times back as they were when opened, then quits.
+// Gives each shown file that this program wrote to the modification time it had when it was
+// opened or loaded, unless its time has changed since this program's last write to it; then
+// quits.
 [[noreturn]] void QuitRestoringStamps(ProgramState& state);

@@ -27,6 +27,9 @@ FileOps SystemFileOps() {
     ops.write = [](int fd, const void* buffer, size_t count) {
         return ::write(fd, buffer, count);
     };
+    ops.pwrite = [](int fd, const void* buffer, size_t count, off_t offset) {
+        return ::pwrite(fd, buffer, count, offset);
+    };
     ops.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
     ops.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
     ops.stat = [](const char* path, struct stat* info) { return ::stat(path, info); };

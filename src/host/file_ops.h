@@ -17,6 +17,7 @@ struct FileOps {
     std::function<int(int fd)> close;
     std::function<ssize_t(int fd, void* buffer, size_t count)> read;
     std::function<ssize_t(int fd, const void* buffer, size_t count)> write;
+    std::function<ssize_t(int fd, const void* buffer, size_t count, off_t offset)> pwrite;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
     std::function<int(int fd, struct stat* info)> fstat;
     std::function<int(const char* path, struct stat* info)> stat;

@@ -193,6 +193,22 @@ int64_t WriteBlockCounted(FileLayer& layer, DiskFile& file, const void* buffer, 
     return WriteAll(layer, file, buffer, count);
 }
 
+bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t value) {
+    if (!RequireOpen(layer, file)) return false;
+    if (position < 0 || position > std::numeric_limits<off_t>::max()) {
+        FailWithErrno(layer, EINVAL);
+        return false;
+    }
+    for (;;) {
+        const ssize_t written =
+            layer.ops.pwrite(file.fd, &value, 1, static_cast<off_t>(position));
+        if (written == 1) return true;
+        if (written < 0 && errno == EINTR) continue;
+        FailWithErrno(layer, written < 0 ? errno : ENOSPC);
+        return false;
+    }
+}
+
 void CloseFile(FileLayer& layer, DiskFile& file) {
     if (!RequireOpen(layer, file)) return;
     // Not retried on EINTR: the descriptor is gone either way, and a retry could close a

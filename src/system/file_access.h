@@ -46,6 +46,11 @@ struct FileStamp {
     bool valid = false;
 };
 
+// Both valid and the same to the nanosecond.
+inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.valid && b.valid && a.time.tv_sec == b.time.tv_sec && a.time.tv_nsec == b.time.tv_nsec;
+}
+
 enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
 
 // Maps an errno value to the code callers know (never 0).
@@ -71,6 +76,10 @@ void WriteBlock(FileLayer& layer, DiskFile& file, const void* buffer, int64_t co
 // As WriteBlock, giving the number of bytes written (short of count exactly when IoResult was
 // set).
 int64_t WriteBlockCounted(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count);
+// Writes one byte at the position with a single positioned write, so the byte is either written
+// or not, never in part, and the record's file position stays. A call that writes nothing counts
+// as a full disk. True when the byte was written; else IoResult is set.
+bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t value);
 // Closes every descriptor the record holds and marks it closed.
 void CloseFile(FileLayer& layer, DiskFile& file);
 void SeekFile(FileLayer& layer, DiskFile& file, int64_t position);
