@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "program_state.h"
-#include "support/file_times.h"
 #include "support/descriptors.h"
+#include "support/file_times.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/key_script.h"
 #include "support/screen_text.h"
 #include "system/dialog_boxes.h"
 #include "system/line_editor.h"
@@ -64,9 +63,7 @@ std::string FieldText(const TextScreen& screen) { return RowText(screen, kFieldR
 TEST(LoadNewFile, TheBoxOffersTheNameTypedLastTime) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(300)), b = dir.Write("b", "b");
-    const HeadlessResult result = RunZrv(
-        a, b, ScriptThenQuit({{key::F9, 'x', 'y', key::Esc, key::F9, key::Esc, key::F9, 'z',
-                               key::Esc}}));
+    const HeadlessResult result = RunScript(a, b, "F9 =xy Esc F9 Esc F9 z Esc F10");
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
 
@@ -106,13 +103,12 @@ TEST(LoadNewFile, BlanksAndOtherCharactersAreDroppedFromTheName) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(300)), b = dir.Write("b", "b");
     const std::string name = dir.Write("new", "the new file");
-    std::string text = " ";
-    text += dir.Path("ne w");
-    text += ' ';
-    std::vector<KeyCode> typed = TypedKeys(text);
-    typed.insert(typed.begin() + 3, 0xE9);
-    const HeadlessResult result =
-        RunZrv(a, b, ScriptThenQuit({{key::F9}, typed, {key::Enter}}));
+    // The name between two blanks, with the character 233 after its first two characters.
+    const std::string typed = dir.Path("ne w");
+    const std::string first_two = typed.substr(0, 2), rest = typed.substr(2);
+    const HeadlessResult result = RunZrv(
+        a, b,
+        ScriptWords({"F9", "Space", "=" + first_two, "#233", "=" + rest, "Space", "Enter", "F10"}));
     ASSERT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.state->new_file.LastLoadName, name);
     EXPECT_EQ(result.state->view.file[kUpperPane].FullPath, name);
@@ -123,14 +119,13 @@ TEST(LoadNewFile, BlanksAndOtherCharactersAreDroppedFromTheName) {
 TEST(LoadNewFile, SomeNamesAreRefusedSilently) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(300)), b = dir.Write("b", "b");
-    const std::vector<std::vector<KeyCode>> inputs = {
-        {'c', 'o', 'n', key::Enter}, {'C', 'O', 'N', key::Enter}, {'C', 'o', 'n', key::Enter},
-        {' ', ' ', key::Enter},      {key::Enter},               {'a', key::Esc}};
-    for (const std::vector<KeyCode>& input : inputs) {
-        SCOPED_TRACE(input.size());
+    const std::vector<std::string> inputs = {"=con Enter",        "=CON Enter", "=Con Enter",
+                                             "Space Space Enter", "Enter",      "a Esc"};
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input);
         auto counter = std::make_shared<OpenCounter>();
         const HeadlessResult result =
-            RunCountingOpens(a, b, ScriptThenQuit({{key::F9}, input}), counter);
+            RunCountingOpens(a, b, ScriptSteps("F9 " + input + " F10"), counter);
         ASSERT_EQ(result.exit_code, 0);
         EXPECT_EQ(counter->names.size(), 2u) << "only the two files at start-up";
         EXPECT_TRUE(ScreenBeforeLastKey(result) == result.at_wait[0]);
@@ -174,8 +169,7 @@ TEST(LoadNewFile, RefusedNamesChangeNothing) {
         SCOPED_TRACE(c.what);
         const int descriptors = OpenDescriptors();
         const HeadlessResult result = RunZrv(
-            a, b, ScriptThenQuit({{key::PgDn, key::Down, key::F9}, TypedKeys(c.name),
-                                  {key::Enter, key::Enter}}));
+            a, b, ScriptWords({"PgDn", "Down", "F9", "=" + c.name, "Enter", "Enter", "F10"}));
         ASSERT_EQ(result.exit_code, 0);
         const ProgramState& s = *result.state;
         const size_t message_wait = result.at_wait.size() - 2;
@@ -203,9 +197,7 @@ TEST(LoadNewFile, TheActivePaneShowsTheNewFileAndSyncResetsTheOther) {
     SetMTime(c, loaded_time);
     auto counter = std::make_shared<OpenCounter>();
     const HeadlessResult result = RunCountingOpens(
-        a, b,
-        ScriptThenQuit({{key::PgDn, key::PgDn, key::Down, key::Right, key::F9}, TypedKeys(c),
-                        {key::Enter}}),
+        a, b, ScriptWords({"PgDn", "PgDn", "Down", "Right", "F9", "=" + c, "Enter", "F10"}),
         counter);
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
@@ -241,10 +233,8 @@ TEST(LoadNewFile, WithSyncOffTheOtherPaneStaysAsItWas) {
     const std::string a = dir.Write("a", CountingBytes(5000));
     const std::string b = dir.Write("b", CountingBytes(5000, 100));
     const std::string c = dir.Write("c", CountingBytes(700, 200));
-    const HeadlessResult result = RunZrv(
-        a, b,
-        ScriptThenQuit({{key::PgDn, key::Down, key::Tab, key::Enter, key::F9}, TypedKeys(c),
-                        {key::Enter}}));
+    const HeadlessResult result =
+        RunZrv(a, b, ScriptWords({"PgDn", "Down", "Tab", "Enter", "F9", "=" + c, "Enter", "F10"}));
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
     EXPECT_EQ(s.view.file[kLowerPane].FullPath, c);
@@ -293,8 +283,7 @@ TEST(LoadNewFile, ABlockDeviceOpens) {
         };
     };
     const HeadlessResult result = RunCountingOpens(
-        a, b, ScriptThenQuit({{key::F9}, TypedKeys(device), {key::Enter}}), counter,
-        as_block_device);
+        a, b, ScriptWords({"F9", "=" + device, "Enter", "F10"}), counter, as_block_device);
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
     EXPECT_EQ(s.view.file[kUpperPane].FullPath, device);
@@ -311,10 +300,7 @@ TEST(LoadNewFile, ARelativeNameStaysRelative) {
     dir.Write("rel.bin", "relative");
     const std::filesystem::path cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path);
-    const HeadlessResult result =
-        RunZrv(a, b,
-               ScriptThenQuit({{key::F9}, TypedKeys("rel.bin"), {key::Enter},
-                               {key::F4, '5', '2', key::Enter}}));
+    const HeadlessResult result = RunScript(a, b, "F9 =rel.bin Enter F4 =52 Enter F10");
     std::filesystem::current_path(cwd);
     ASSERT_EQ(result.exit_code, 0);
     const FileSlot& slot = result.state->view.file[kUpperPane];

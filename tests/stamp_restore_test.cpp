@@ -13,7 +13,6 @@
 #include "support/file_times.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/key_script.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -41,11 +40,12 @@ void ChangeAsAnotherProgram(const std::string& name, char byte) {
     SetMTime(name, kOtherProgramsTime);
 }
 
-std::unique_ptr<HeadlessSession> Start(const Files& f, std::vector<KeyCode> keys,
+// A session over the two files; the script holds the keys the commands pressed later read.
+std::unique_ptr<HeadlessSession> Start(const Files& f, std::string_view script,
                                        std::function<void(FileOps&)> adjust = nullptr) {
     HeadlessConfig config;
     config.args = {"zrv", f.a, f.b};
-    for (KeyCode code : keys) config.keys.push_back(HeadlessKey{code, false});
+    config.keys = ScriptSteps(script);
     config.adjust_file_ops = std::move(adjust);
     auto session = StartHeadlessSession(std::move(config));
     if (session->ended) throw std::runtime_error("start-up ended");
@@ -68,7 +68,7 @@ TEST(StampRestore, AChangeByAnotherProgramKeepsItsTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Files f;
-        auto session = Start(f, {'4', '6', key::Enter});
+        auto session = Start(f, "=46 Enter");
         if (c.edited) {
             ASSERT_TRUE(session->Press(key::F4));
         }
@@ -92,7 +92,7 @@ TEST(StampRestore, AChangeByAnotherProgramKeepsItsTime) {
 // ends as usual and the file keeps the time of the edit.
 TEST(StampRestore, ATimeThatCannotBeSetIsLeftSilently) {
     Files f;
-    auto session = Start(f, {'4', '6', key::Enter}, [](FileOps& ops) {
+    auto session = Start(f, "=46 Enter", [](FileOps& ops) {
         ops.futimens = [](int, const struct timespec*) {
             errno = EPERM;
             return -1;
@@ -116,13 +116,9 @@ TEST(StampRestore, ALoadedFileGetsTheTimeItHadWhenLoaded) {
     const std::string c = f.dir.Write("c", "loaded file");
     const timespec loaded_time = {1300000000, 4321};
     SetMTime(c, loaded_time);
-    std::vector<HeadlessKey> keys;
-    for (const std::vector<KeyCode>& part :
-         {std::vector<KeyCode>{key::F4, '4', '6', key::Enter, key::F9}, TypedKeys(c),
-          std::vector<KeyCode>{key::Enter, key::F4, '4', 'c', key::Enter, key::ShiftF10}}) {
-        for (KeyCode code : part) keys.push_back(HeadlessKey{code, false});
-    }
-    const HeadlessResult run = RunZrv(f.a, f.b, std::move(keys));
+    const HeadlessResult run = RunZrv(
+        f.a, f.b,
+        ScriptWords({"F4", "=46", "Enter", "F9", "=" + c, "Enter", "F4", "=4c", "Enter", "S-F10"}));
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(f.dir.Read("a")[0], 'F');
     EXPECT_EQ(f.dir.Read("c")[0], 'L');

@@ -21,6 +21,13 @@ std::vector<HeadlessKey> ScriptSteps(std::string_view script) {
     return std::move(parsed.steps);
 }
 
+std::vector<HeadlessKey> ScriptWords(const std::vector<std::string>& words) {
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    KeyScript parsed = ParseKeyWords(views);
+    if (!parsed.ok()) throw std::invalid_argument("key script: " + parsed.error);
+    return std::move(parsed.steps);
+}
+
 HeadlessResult RunScript(const std::string& first, const std::string& second,
                          std::string_view script, int rows, bool monochrome) {
     return RunZrv(first, second, ScriptSteps(script), rows, monochrome);

@@ -15,6 +15,9 @@ HeadlessResult RunZrv(const std::string& first, const std::string& second,
 // The steps of a key script (host/key_script.h); std::invalid_argument with the parser's error
 // when it does not parse.
 std::vector<HeadlessKey> ScriptSteps(std::string_view script);
+// The same for words already apart, which may hold blanks: {"F9", "=a b", "Enter"} types a,
+// blank, b between F9 and Enter.
+std::vector<HeadlessKey> ScriptWords(const std::vector<std::string>& words);
 
 // Runs `zrv first second` headless with a key script, e.g. "F7 =AB Enter @found F10"; the
 // screen at a checkpoint is result.screen_at("found").
