@@ -31,9 +31,12 @@ constexpr KeySummaryLine kKeySummary[] = {
     {"+ -", "next, previous difference", {key::Plus, key::Minus}},
     {"F1", "help", {key::F1}},
     {"F3", "hex converter", {key::F3}},
+    {"F4", "edit the byte under the cursor (Enter writes it)", {key::F4}},
+    {"Shift-F4", "copy the other pane's byte at the cursor into the file", {key::ShiftF4}},
     {"F5", "go to address", {key::F5}},
     {"F7", "search", {key::F7}},
     {"Shift-F7", "repeat the last search or difference step", {key::ShiftF7}},
+    {"F9", "load another file into the active pane", {key::F9}},
     {"Esc F10", "quit", {key::Esc, key::F10}},
     {"Shift-F10", "quit, giving both files back their modification times", {key::ShiftF10}},
 };
