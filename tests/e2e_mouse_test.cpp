@@ -42,8 +42,9 @@ TEST(EndToEnd, ClicksActAndReportingIsOnOnlyWhileTheProgramRuns) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(4000));
     const std::string b = dir.Write("b.bin", CountingBytes(4000, 1));
-    TmuxSession tmux(80, 25, ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-                                 "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25,
+                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
+                         "; echo \"zrv exit $?\"; exec sleep 600");
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowShows(tmux, 24, "1Help"); }))
         << tmux.Capture();
@@ -56,8 +57,7 @@ TEST(EndToEnd, ClicksActAndReportingIsOnOnlyWhileTheProgramRuns) {
     EXPECT_TRUE(RowShows(tmux, 12, "00000025"));
 
     Click(tmux, 3, 24);  // 1Help
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "This help"); }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "This help"); })) << tmux.Capture();
     Click(tmux, 40, 20, true);  // the right button closes it like Enter
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !Shows(tmux, "This help"); }))
         << tmux.Capture();

@@ -37,15 +37,13 @@ TEST(IgnoredEvents, EventsWithoutMeaningLeaveEveryPlaceAsItWas) {
          "F10", Modal::Browsing},
         {"help", "F1", "", "Esc F10", Modal::Help},
         // The field being edited (the character field, after Tab), the box's frame.
-        {"search box", "F7 =41 Tab", "click 10 12 click 4 8 click 70 10", "Esc F10",
-         Modal::Search},
+        {"search box", "F7 =41 Tab", "click 10 12 click 4 8 click 70 10", "Esc F10", Modal::Search},
         // Beside the OK button, the text of the message.
-        {"message", "F7 Enter", "click 36 10 click 41 10 click 30 9", "Enter F10",
-         Modal::Message},
+        {"message", "F7 Enter", "click 36 10 click 41 10 click 30 9", "Enter F10", Modal::Message},
     };
     for (const auto& c : cases) {
-        const std::string script = std::string(c.before) + " @before " + kEvents + " " +
-                                   c.clicks + " @after " + c.after;
+        const std::string script =
+            std::string(c.before) + " @before " + kEvents + " " + c.clicks + " @after " + c.after;
         const HeadlessResult with = RunScript(a, b, script);
         const HeadlessResult without =
             RunScript(a, b, std::string(c.before) + " @before @after " + c.after);

@@ -23,7 +23,7 @@ TEST(MouseBoxes, ClicksCloseOrConfirmTheBoxesOrMoveBetweenTheirFields) {
         const char* script;  // up to the checkpoint @x
         Modal modal;
         const char* after;  // what closes the box still open
-        int64_t cursor;      // the offset under the upper cursor at the end
+        int64_t cursor;     // the offset under the upper cursor at the end
     } cases[] = {
         {"help, a click in the box", "F1 click 40 10", Modal::Browsing, "", 0},
         {"help, a click on the key bar", "F1 click 3 24", Modal::Browsing, "", 0},

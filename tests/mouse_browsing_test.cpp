@@ -74,7 +74,7 @@ TEST(MouseBrowsing, KeyBarLabelsRunTheirCommandsOnEveryScreenHeight) {
             const char* what;
             std::string script;  // up to the checkpoint @x
             Modal modal;
-            std::string after;   // keys that close what opened
+            std::string after;  // keys that close what opened
         } cases[] = {
             {"1Help", "click 3 " + bar, Modal::Help, "Esc"},
             {"3HexCvt", "click 18 " + bar, Modal::HexConverter, "Esc"},

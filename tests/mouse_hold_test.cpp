@@ -35,27 +35,35 @@ TEST(MouseHold, TheKeyReaderGivesAStepAtOnceThenWaitsThenRepeats) {
         const char* script;
         std::vector<TimedKey> keys;
     } cases[] = {
-        {"down arrow", "press 0 11 wait 39 wait 1 wait 2 release wait 100",
+        {"down arrow",
+         "press 0 11 wait 39 wait 1 wait 2 release wait 100",
          {At(key::Down, 0), At(key::Down, 40), At(key::Down, 41), At(key::Down, 42)}},
         {"up arrow", "press 0 1 wait 41", {At(key::Up, 0), At(key::Up, 40), At(key::Up, 41)}},
-        {"released", "press 0 11 wait 41 release wait 100",
+        {"released",
+         "press 0 11 wait 41 release wait 100",
          {At(key::Down, 0), At(key::Down, 40), At(key::Down, 41)}},
-        {"moved by one cell, and back", "press 0 11 wait 20 move 1 11 move 0 11 wait 100",
+        {"moved by one cell, and back",
+         "press 0 11 wait 20 move 1 11 move 0 11 wait 100",
          {At(key::Down, 0)}},
-        {"a key in between", "press 0 11 wait 20 Right wait 21",
+        {"a key in between",
+         "press 0 11 wait 20 Right wait 21",
          {At(key::Down, 0), At(key::Right, 20), At(key::Down, 40), At(key::Down, 41)}},
         {"the wheel and the middle button in between",
          "press 0 11 wheel 0 11 down click 0 11 middle wait 40",
          {At(key::Down, 0), At(key::Down, 40)}},
-        {"motion reports of the same cell", "press 0 11 move 0 11 wait 40",
+        {"motion reports of the same cell",
+         "press 0 11 move 0 11 wait 40",
          {At(key::Down, 0), At(key::Down, 40)}},
-        {"track below the thumb", "press 0 6 wait 41",
+        {"track below the thumb",
+         "press 0 6 wait 41",
          {At(key::PgDn, 0), At(key::PgDn, 40), At(key::PgDn, 41)}},
-        {"moving within the track, past the thumb", "press 0 6 wait 20 move 0 9 move 0 2 wait 21",
+        {"moving within the track, past the thumb",
+         "press 0 6 wait 20 move 0 9 move 0 2 wait 21",
          {At(key::PgDn, 0), At(key::PgDn, 40), At(key::PgDn, 41)}},
         {"leaving the track's column", "press 0 6 move 1 6 move 0 6 wait 50", {At(key::PgDn, 0)}},
         {"onto an arrow", "press 0 6 move 0 11 wait 50", {At(key::PgDn, 0)}},
-        {"the thumb: a key only when dragged off its row", "press 0 2 wait 50 move 0 4 move 0 2",
+        {"the thumb: a key only when dragged off its row",
+         "press 0 2 wait 50 move 0 4 move 0 2",
          {At(key::ThumbDragged, 50)}},
         {"the other pane's scroll column", "press 0 20 wait 50 release", {At(key::Space, 0)}},
         {"the right button", "press 0 11 right wait 50 release", {}},
@@ -128,7 +136,8 @@ PaneTops TopsAfter(const Files& files, const std::string& script) {
 TEST(MouseHold, HeldArrowsAndTrackMoveThePanes) {
     Files files;
     // Seven Downs: at once, then at 0.40 s to 0.45 s; the cursor moves down both panes.
-    const HeadlessResult held = RunScript(files.a, files.b, "press 0 11 @first wait 45 release F10");
+    const HeadlessResult held =
+        RunScript(files.a, files.b, "press 0 11 @first wait 45 release F10");
     ASSERT_EQ(held.exit_code, 0);
     EXPECT_EQ(OffsetUnderCursor(*held.state, kUpperPane), 7 * 16);
     EXPECT_EQ(OffsetUnderCursor(*held.state, kLowerPane), 7 * 16);
@@ -155,7 +164,8 @@ TEST(MouseHold, DraggingTheThumbMovesTheViewByThumbStepARow) {
         {"to the end of the track", "press 0 2 move 0 10 release", {8000, 8000}},
         {"sync off: the active pane alone", "Enter press 0 2 move 0 5 release", {3000, 0}},
         {"the lower pane: both by its step", "Space press 0 14 move 0 16 release", {4000, 4000}},
-        {"out of the column and back", "press 0 2 move 0 4 move 1 4 move 1 8 move 0 8 release",
+        {"out of the column and back",
+         "press 0 2 move 0 4 move 1 4 move 1 8 move 0 8 release",
          {2000, 2000}},
         {"the right button", "press 0 2 right move 0 5 release", {0, 0}},
         {"after the release", "press 0 2 release move 0 5", {0, 0}},

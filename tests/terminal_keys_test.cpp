@@ -194,16 +194,21 @@ TEST(TerminalKeys, ReportsWithoutSgrCoordinatesAndIntroducersGivenAsCodesBecomeM
         {"then a key", Chars(U"\x1b[M !!q"), {Mouse(B::Left, A::Press, 0, 0), KeyEvent('q')}},
         {"cut short", Chars(U"\x1b[M !"), {unknown}},
         {"column 0", Chars(U"\x1b[M  !"), {unknown}},
-        {"broken by a key", Concat({Chars(U"\x1b[M "), {KeyItem(KEY_F(1))}}),
+        {"broken by a key",
+         Concat({Chars(U"\x1b[M "), {KeyItem(KEY_F(1))}}),
          {unknown, KeyEvent(key::F1)}},
         // An entry whose kmous is CSI < or CSI M: ncurses gives the introducer as one code.
-        {"SGR after its code", Concat({{KeyItem(kSgrIntroducer)}, Chars(U"0;12;5M")}),
+        {"SGR after its code",
+         Concat({{KeyItem(kSgrIntroducer)}, Chars(U"0;12;5M")}),
          {Mouse(B::Left, A::Press, 11, 4)}},
-        {"SGR release after its code", Concat({{KeyItem(kSgrIntroducer)}, Chars(U"2;1;1m")}),
+        {"SGR release after its code",
+         Concat({{KeyItem(kSgrIntroducer)}, Chars(U"2;1;1m")}),
          {Mouse(B::Right, A::Release, 0, 0)}},
-        {"broken SGR after its code", Concat({{KeyItem(kSgrIntroducer)}, Chars(U"0;12M")}),
+        {"broken SGR after its code",
+         Concat({{KeyItem(kSgrIntroducer)}, Chars(U"0;12M")}),
          {unknown}},
-        {"X10 after its code", Concat({{KeyItem(kX10Introducer)}, Chars(U" !%")}),
+        {"X10 after its code",
+         Concat({{KeyItem(kX10Introducer)}, Chars(U" !%")}),
          {Mouse(B::Left, A::Press, 0, 4)}},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeEvents(map, c.burst), c.events) << c.what;
@@ -447,8 +452,8 @@ TEST_P(CursesKeysTest, MouseReportsDecodeAsOneEvent) {
         EXPECT_EQ(Events(bytes), std::vector<HostEvent>{event})
             << testing::PrintToString(std::string(bytes));
     }
-    EXPECT_EQ(Events("\033[<0;12;5Mq"), (std::vector<HostEvent>{Mouse(B::Left, A::Press, 11, 4),
-                                                                KeyEvent('q')}));
+    EXPECT_EQ(Events("\033[<0;12;5Mq"),
+              (std::vector<HostEvent>{Mouse(B::Left, A::Press, 11, 4), KeyEvent('q')}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, CursesKeysTest,

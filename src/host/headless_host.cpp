@@ -95,7 +95,6 @@ void HeadlessEndProgram(void*, int code) { throw HeadlessRunEnded{code}; }
 }  // namespace
 
 HostOps HeadlessHostOps() {
-    return HostOps{HeadlessErrorLine,    HeadlessTakeOver, HeadlessPresent,
-                   HeadlessWaitEvent,    HeadlessEventWaiting, HeadlessClock,
-                   HeadlessSteadyClock,  HeadlessEndProgram};
+    return HostOps{HeadlessErrorLine,    HeadlessTakeOver, HeadlessPresent,     HeadlessWaitEvent,
+                   HeadlessEventWaiting, HeadlessClock,    HeadlessSteadyClock, HeadlessEndProgram};
 }

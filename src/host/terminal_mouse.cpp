@@ -8,8 +8,8 @@ namespace {
 // Terminals, and the multiplexers that stand for them, known to speak xterm's mouse protocol
 // with SGR coordinates.
 constexpr std::array<std::string_view, 16> kXtermMouseTerminals = {
-    "xterm", "rxvt",    "screen", "tmux",    "alacritty", "foot",  "kitty",  "wezterm",
-    "st",    "vte",     "gnome",  "konsole", "putty",     "mintty", "iterm2", "contour",
+    "xterm", "rxvt", "screen", "tmux",    "alacritty", "foot",   "kitty",  "wezterm",
+    "st",    "vte",  "gnome",  "konsole", "putty",     "mintty", "iterm2", "contour",
 };
 
 bool NamesTerminal(std::string_view name, std::string_view family) {

@@ -39,8 +39,8 @@ enum class ClickPlace : uint8_t {
 
 enum class ClickAction : uint8_t {
     Nothing,
-    PostKey,        // the rule's key, as if typed
-    StartHoldUp,    // a hold on the scroll column (mouse.h): the flag of the same name
+    PostKey,      // the rule's key, as if typed
+    StartHoldUp,  // a hold on the scroll column (mouse.h): the flag of the same name
     StartHoldDown,
     StartHoldPageUp,
     StartHoldPageDown,

@@ -25,16 +25,11 @@ KeyCode WaitForKey(ProgramState& state) {
 // Waits for the next key, mouse action or repeated step of a held button.
 KeyCode WaitForKeyOrMouse(ProgramState& state) {
     for (;;) {
-        const HostEvent event =
-            HostWaitEvent(state.host, state.screen, HoldWaitTimeout(state));
+        const HostEvent event = HostWaitEvent(state.host, state.screen, HoldWaitTimeout(state));
         KeyCode code = key::None;
-        if (event.kind == HostEventKind::Mouse) {
-            code = KeyOfMouseReport(state, event.mouse);
-        } else if (event.kind == HostEventKind::Timeout) {
-            code = HeldKeyDue(state);
-        } else {
-            KeyOfEvent(event, &code);
-        }
+        if (KeyOfEvent(event, &code)) return code;
+        code = event.kind == HostEventKind::Mouse ? KeyOfMouseReport(state, event.mouse)
+                                                  : HeldKeyDue(state);
         if (code != key::None) return code;
     }
 }

@@ -7,8 +7,8 @@
 // (mouse.h), or none; while a button is held on the scroll column, the waits have a timeout so
 // that the repeated steps come on time.
 //
-// ReadKeyCode waits (the host blocks; no processor time is used) and gives the next code; it
-// never gives key::None. Long commands poll with KeyAvailable (true when a key waits; it stays
+// ReadKeyCode waits (the host blocks; no processor time is used) and gives the next code; a
+// mouse report that stands for no key gives none, the reader goes on waiting. Long commands poll with KeyAvailable (true when a key waits; it stays
 // waiting) and read with ReadKeyRaw, which gives the character, or 0 for an extended key whose
 // scan code the next call gives (kept in PendingScan). Both look at events, not bytes: a mouse
 // report (which a terminal sends beginning with Esc) is never a key to them; they, and
