@@ -16,12 +16,13 @@
 #include "system/color_scheme.h"
 #include "system/file_access.h"
 #include "system/keyboard.h"
+#include "system/mouse_state.h"
 #include "system/screen_services.h"
 #include "view/geometry.h"
 #include "view/pane_state.h"
 
-// Which box is open (ModalState); Browsing while none is. The key reader and, later, the mouse
-// act on it; the values are the codes the boxes have always had.
+// Which box is open (ModalState); Browsing while none is. The key reader and the mouse's click
+// tables act on it; the values are the codes the boxes have always had.
 enum class Modal : int {
     Browsing = 0,
     Help = 1,
@@ -46,6 +47,7 @@ struct ProgramState {
     Geometry geo;
     FileLayer files;
     KeyboardState keyboard;
+    MouseState mouse;
     ViewState view;
     SearchTarget search;
     HexConverterState converter;
@@ -56,6 +58,6 @@ struct ProgramState {
     bool SyncMode = true;
     Modal ModalState = Modal::Browsing;
     bool InsertMode = true;
-    bool MouseAbsent = true;
-    bool MouseBusy = false;
+    bool MouseAbsent = true;  // the host reports no mouse: every mouse report is dropped
+    bool MouseBusy = false;   // a long run works: clicks made meanwhile are dropped
 };

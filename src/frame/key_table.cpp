@@ -10,6 +10,7 @@
 #include "commands/search_engine.h"
 #include "frame/exit.h"
 #include "frame/main_loop.h"
+#include "frame/mouse_commands.h"
 #include "program_state.h"
 #include "frame/pane_commands.h"
 #include "system/help_screen.h"
@@ -41,6 +42,8 @@ constexpr std::array kKeyTable{
     Cmd(key::ShiftF7, SearchAgain),
     Cmd(key::F10, QuitProgram),
     Cmd(key::ShiftF10, QuitRestoringStamps),
+    Cmd(key::ByteClicked, PlaceCursorOnClickedByte),
+    Cmd(key::ThumbDragged, DragThumb),
     Nav(key::Home, StartOfLine),
     Nav(key::Up, LineUp),
     Nav(key::PgUp, PageUp),

@@ -40,6 +40,7 @@ bool HeadlessTakeOver(void* record, DisplayFacts* facts, std::string* why) {
     }
     facts->rows = host.rows > kMaxScreenRows ? kMaxScreenRows : host.rows;
     facts->monochrome = host.monochrome;
+    facts->mouse = host.mouse;
     return true;
 }
 
@@ -92,12 +93,14 @@ int64_t HeadlessClock(void* record) {
     return (host.start_centiseconds + host.elapsed_cs) % kDayCentiseconds;
 }
 
+int64_t HeadlessSteadyClock(void* record) { return Record(record).elapsed_cs; }
+
 void HeadlessEndProgram(void*, int code) { throw HeadlessRunEnded{code}; }
 
 }  // namespace
 
 HostOps HeadlessHostOps() {
-    return HostOps{HeadlessErrorLine, HeadlessOutputText,   HeadlessTakeOver,
-                   HeadlessPresent,   HeadlessWaitEvent,    HeadlessEventWaiting,
-                   HeadlessClock,     HeadlessEndProgram};
+    return HostOps{HeadlessErrorLine,   HeadlessOutputText,   HeadlessTakeOver,
+                   HeadlessPresent,     HeadlessWaitEvent,    HeadlessEventWaiting,
+                   HeadlessClock,       HeadlessSteadyClock,  HeadlessEndProgram};
 }

@@ -25,6 +25,7 @@
 #include "host/cp437.h"
 #include "host/terminal_colours.h"
 #include "host/terminal_keys.h"
+#include "host/terminal_mouse.h"
 #include "host/terminal_restore.h"
 
 namespace {
@@ -39,8 +40,8 @@ constexpr const char* kTooSmall = "zrv: the terminal must be at least 80 columns
 constexpr const char* kUnknownTerminal =
     "zrv: the terminal type (TERM) is unknown or cannot move the cursor";
 
-// Mouse reporting off (the program may turn it on) and the terminal's own cursor shape.
-constexpr std::string_view kLeaveModes = "\033[?1002l\033[?1006l\033[0 q";
+// The terminal's own cursor shape.
+constexpr std::string_view kDefaultCursor = "\033[0 q";
 constexpr std::string_view kLineCursor = "\033[4 q";
 constexpr std::string_view kBlockCursor = "\033[2 q";
 
@@ -251,10 +252,12 @@ bool TerminalOutputText(void*, std::string_view text) {
     return std::fflush(stdout) == 0 && written == text.size();
 }
 
-bool CanPlaceCursor() {
-    const char* move = tigetstr("cup");
-    return move != nullptr && move != reinterpret_cast<char*>(-1);
+bool HasCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
 }
+
+bool CanPlaceCursor() { return HasCapability("cup"); }
 
 bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -295,7 +298,9 @@ bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) 
         return false;
     }
     if (!size_known) rows = LINES;
-    TerminalRestoreArm(saved_modes, LeaveScreenBytes(rows), kLeaveModes);
+    // Mouse reporting goes off on every way out, also when it was never asked for.
+    TerminalRestoreArm(saved_modes, LeaveScreenBytes(rows),
+                       std::string(kMouseReportingOff) + std::string(kDefaultCursor));
 
     raw();
     noecho();
@@ -308,6 +313,10 @@ bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) 
     record->input.poll = [record](bool in_sequence) {
         return ReadItem(*record, in_sequence ? kEscDelayMs : 0, false);
     };
+
+    // Only now that the way back is armed.
+    facts->mouse = WantsMouseReporting(termname(), HasCapability("kmous"));
+    if (facts->mouse) WriteBytes(kMouseReportingOn);
 
     facts->rows = record->rows;
     facts->monochrome = record->colour_mode == ColourMode::Mono;
@@ -357,6 +366,8 @@ int64_t TerminalClock(void*) {
            now.tv_nsec / 10000000;
 }
 
+int64_t TerminalSteadyClock(void*) { return MonotonicMs() / 10; }
+
 void TerminalEndProgram(void* host_record, int code) {
     BlockTerminatingSignals();
     TerminalHostRecord& record = Record(host_record);
@@ -370,9 +381,9 @@ void TerminalEndProgram(void* host_record, int code) {
     std::exit(code);
 }
 
-constexpr HostOps kTerminalOps{TerminalErrorLine,    TerminalOutputText, TerminalTakeOver,
-                               TerminalPresent,      TerminalWaitEvent,  TerminalEventWaiting,
-                               TerminalClock,        TerminalEndProgram};
+constexpr HostOps kTerminalOps{TerminalErrorLine,   TerminalOutputText,   TerminalTakeOver,
+                               TerminalPresent,     TerminalWaitEvent,    TerminalEventWaiting,
+                               TerminalClock,       TerminalSteadyClock,  TerminalEndProgram};
 
 }  // namespace
 

@@ -2,14 +2,35 @@
 #include "system/keyboard.h"
 
 #include "program_state.h"
+#include "system/mouse.h"
 
 namespace {
 
-// Waits for the next event that stands for a key and gives its code.
+// An event that is not a key, passed over: a mouse report still tells the held buttons.
+void PassOver(ProgramState& state, const HostEvent& event) {
+    if (event.kind == HostEventKind::Mouse) DropMouseReport(state, event.mouse);
+}
+
+// Waits for the next event that stands for a key and gives its code; mouse reports are passed
+// over (the raw reading of a long command).
 KeyCode WaitForKey(ProgramState& state) {
     for (;;) {
+        const HostEvent event = HostWaitEvent(state.host, state.screen, kWaitForever);
         KeyCode code = key::None;
-        if (KeyOfEvent(HostWaitEvent(state.host, state.screen, kWaitForever), &code)) return code;
+        if (KeyOfEvent(event, &code)) return code;
+        PassOver(state, event);
+    }
+}
+
+// Waits for the next key, mouse action or repeated step of a held button.
+KeyCode WaitForKeyOrMouse(ProgramState& state) {
+    for (;;) {
+        const HostEvent event = HostWaitEvent(state.host, state.screen, HoldWaitTimeout(state));
+        KeyCode code = key::None;
+        if (KeyOfEvent(event, &code)) return code;
+        code = event.kind == HostEventKind::Mouse ? KeyOfMouseReport(state, event.mouse)
+                                                  : HeldKeyDue(state);
+        if (code != key::None) return code;
     }
 }
 
@@ -36,7 +57,7 @@ KeyCode ReadKeyCode(ProgramState& state) {
         state.keyboard.PendingScan = 0;
         return code;
     }
-    return WaitForKey(state);
+    return WaitForKeyOrMouse(state);
 }
 
 bool KeyAvailable(ProgramState& state) {
@@ -45,7 +66,7 @@ bool KeyAvailable(ProgramState& state) {
     while (HostEventWaiting(state.host, state.screen, &waiting)) {
         KeyCode code = key::None;
         if (KeyOfEvent(waiting, &code)) return true;
-        HostWaitEvent(state.host, state.screen, 0);  // not a key: dropped
+        PassOver(state, HostWaitEvent(state.host, state.screen, 0));  // not a key: dropped
     }
     return false;
 }
@@ -66,7 +87,7 @@ uint8_t ReadKeyRaw(ProgramState& state) {
 
 void DropWaitingKeys(ProgramState& state) {
     while (HostEventWaiting(state.host, state.screen, nullptr)) {
-        HostWaitEvent(state.host, state.screen, 0);
+        PassOver(state, HostWaitEvent(state.host, state.screen, 0));
     }
     state.keyboard.PendingScan = 0;
 }

@@ -3,12 +3,16 @@
 // The host hands over events; this module is the one place that turns them into key codes. A
 // key is its code; a size change is key::Resize, which the main loop and every box loop take as
 // "go on waiting": the host has already noted that it must repaint the whole terminal, and does
-// so when it next presents. A mouse report is dropped here, whatever box is open.
+// so when it next presents. A mouse report becomes the key code the box that is open gives it
+// (mouse.h), or none; while a button is held on the scroll column, the waits have a timeout so
+// that the repeated steps come on time.
 //
-// ReadKeyCode waits (the host blocks; no processor time is used) and gives the next code.
-// Long commands poll with KeyAvailable (true when a key waits; it stays waiting) and read with
-// ReadKeyRaw, which gives the character, or 0 for an extended key whose scan code the next call
-// gives (kept in PendingScan).
+// ReadKeyCode waits (the host blocks; no processor time is used) and gives the next code; a
+// mouse report that stands for no key gives none, the reader goes on waiting. Long commands poll with KeyAvailable (true when a key waits; it stays
+// waiting) and read with ReadKeyRaw, which gives the character, or 0 for an extended key whose
+// scan code the next call gives (kept in PendingScan). Both look at events, not bytes: a mouse
+// report (which a terminal sends beginning with Esc) is never a key to them; they, and
+// DropWaitingKeys, pass reports over, telling the held buttons only of releases and moves.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +27,8 @@ struct KeyboardState {
     bool ShiftBarShown = false;
 };
 
-// The key code an event stands for; false for one the program does not act on (a mouse report,
-// a timeout).
+// The key code a key or size-change event stands for; false for any other event (a mouse
+// report, a timeout).
 bool KeyOfEvent(const HostEvent& event, KeyCode* code);
 
 KeyCode ReadKeyCode(ProgramState& state);
