@@ -76,6 +76,11 @@ ScanOutcome ScanForHit(ProgramState& state, SearchRun& run, int64_t start) {
     BlockScanRequest request;
     request.direction = run.backward ? ScanDirection::Backward : ScanDirection::Forward;
     request.overlap = run.pattern_length - 1;
+    // Zeros against zeros never differ, and only a pattern of zero bytes lies among zeros alone:
+    // ranges that are holes in every file scanned can be left out.
+    request.zeros_hold_nothing =
+        run.differences || std::any_of(run.pattern.bytes, run.pattern.bytes + run.pattern.length,
+                                       [](uint8_t byte) { return byte != 0; });
     request.a = run.backward ? ScanSpan{&run.file_a, 0, run.cursor_a}
                              : ScanSpan{&run.file_a, run.cursor_a + start, kUpToFileEnd};
     if (run.differences) {
