@@ -3,6 +3,7 @@
 
 #include "commands/go_to.h"
 #include "commands/hex_converter.h"
+#include "commands/realign.h"
 #include "commands/search_dialog.h"
 #include "commands/search_engine.h"
 #include "frame/exit.h"
@@ -29,6 +30,7 @@ constexpr std::array kKeyTable{
     Cmd(key::F1, ShowHelp),
     Cmd(key::F3, HexConverter),
     Cmd(key::F5, GotoAddress),
+    Cmd(key::F6, Realign),
     Cmd(key::F7, SearchCommand),
     Cmd(key::Plus, NextDifference),
     Cmd(key::Minus, PreviousDifference),
