@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/difference_map_state.h"
 #include "commands/hex_converter.h"
 #include "commands/search_target.h"
 #include "host/host.h"
@@ -29,6 +30,7 @@ enum class Modal : int {
     ByteEditor = 4,
     GoTo = 5,
     Search = 7,
+    DifferenceMap = 8,
     NewFile = 9,
     Message = 11,
 };
@@ -48,6 +50,7 @@ struct ProgramState {
     ViewState view;
     SearchTarget search;
     HexConverterState converter;
+    DifferenceMapState difference_map;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;

@@ -1,6 +1,7 @@
 // The key table: every binding of the program, as data.
 #include <array>
 
+#include "commands/difference_map.h"
 #include "commands/go_to.h"
 #include "commands/hex_converter.h"
 #include "commands/realign.h"
@@ -32,6 +33,7 @@ constexpr std::array kKeyTable{
     Cmd(key::F5, GotoAddress),
     Cmd(key::F6, Realign),
     Cmd(key::F7, SearchCommand),
+    Cmd(key::F8, DifferenceMapCommand),
     Cmd(key::Plus, NextDifference),
     Cmd(key::Minus, PreviousDifference),
     Cmd(key::ShiftF7, SearchAgain),
