@@ -442,16 +442,7 @@ TEST(DifferenceMap, AFailedReadWarnsAndDropsTheMap) {
     HeadlessConfig config;
     config.args = {"zrv", dir.Write("a.bin", CountingBytes(5000)),
                    dir.Write("b.bin", CountingBytes(5000))};
-    config.adjust_file_ops = [failing](FileOps& ops) {
-        auto real_read = ops.read;
-        ops.read = [failing, real_read](int fd, void* buffer, size_t count) -> ssize_t {
-            if (*failing) {
-                errno = EIO;
-                return -1;
-            }
-            return real_read(fd, buffer, count);
-        };
-    };
+    config.adjust_file_ops = [failing](FileOps& ops) { FailReadsWhile(ops, failing); };
     auto s = StartHeadlessSession(std::move(config));
     ASSERT_FALSE(s->ended);
     const TextScreen before = s->state().screen;

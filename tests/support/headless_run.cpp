@@ -33,6 +33,17 @@ void FailEveryRead(FileOps& ops) {
     };
 }
 
+void FailReadsWhile(FileOps& ops, std::shared_ptr<bool> failing) {
+    auto real_read = ops.read;
+    ops.read = [failing, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+        if (*failing) {
+            errno = EIO;
+            return -1;
+        }
+        return real_read(fd, buffer, count);
+    };
+}
+
 std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes) {
     std::vector<HeadlessKey> keys = Keys(codes);
     keys.push_back(HeadlessKey{key::F10, false});

@@ -1,6 +1,7 @@
 // Shorthands for driving the program through the headless host.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ HeadlessResult RunScript(const std::string& first, const std::string& second,
 
 // Replaces the file layer's read with one that always fails with EIO.
 void FailEveryRead(FileOps& ops);
+// Replaces it with one that fails with EIO while *failing is true (a test sets it once the
+// program has started).
+void FailReadsWhile(FileOps& ops, std::shared_ptr<bool> failing);
 
 // The keys followed by F10.
 std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes);
