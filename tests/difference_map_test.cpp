@@ -44,8 +44,11 @@ std::string Cells(const TextScreen& screen, int first, int count) {
     std::string text;
     for (int cell = first; cell < first + count; ++cell) {
         const uint8_t ch = CharAt(screen, CellCol(cell), CellRow(cell));
-        text.push_back(ch == kDiffer ? '#' : ch == kEqual ? '.' : ch == kUncounted ? '~'
-                                                          : ch == ' ' ? ' ' : '?');
+        text.push_back(ch == kDiffer      ? '#'
+                       : ch == kEqual     ? '.'
+                       : ch == kUncounted ? '~'
+                       : ch == ' '        ? ' '
+                                          : '?');
     }
     return text;
 }
@@ -132,9 +135,9 @@ TEST(DifferenceMap, FilesOfDifferentLengths) {
     const std::string long_file = dir.Write("long.bin", CountingBytes(1500));
     for (bool upper_longer : {false, true}) {
         SCOPED_TRACE(upper_longer ? "upper longer" : "lower longer");
-        const HeadlessResult run = RunScript(upper_longer ? long_file : short_file,
-                                             upper_longer ? short_file : long_file,
-                                             "F8 @map End @last Esc F10");
+        const HeadlessResult run =
+            RunScript(upper_longer ? long_file : short_file, upper_longer ? short_file : long_file,
+                      "F8 @map End @last Esc F10");
         ASSERT_EQ(run.exit_code, 0);
         // 1,500 positions, 2 to a cell: 500 equal cells, then 250 differing.
         EXPECT_EQ(Cells(run.screen_at("map"), 0, 751),
@@ -162,7 +165,8 @@ TEST(DifferenceMap, ShiftedPanes) {
     };
     // Sync off, then the longer file's view 96 bytes on (six lines).
     const std::vector<Case> cases = {
-        {"lower view ahead", plain, prefixed, " Difference map, shift +60 ", std::string(1000, '.')},
+        {"lower view ahead", plain, prefixed, " Difference map, shift +60 ",
+         std::string(1000, '.')},
         {"upper view ahead", prefixed, plain, " Difference map, shift -60 ",
          std::string(20, '#') + std::string(1000, '.')},
     };
@@ -193,8 +197,8 @@ TEST(DifferenceMap, FilesOfFiveGigabytes) {
     const int64_t w = CellBytes(kSize, 25);
     const int used = static_cast<int>((kSize + w - 1) / w);
     const int middle = static_cast<int>(at[1] / w);
-    const std::string script = "F8 @map End @last Home Right*" + std::to_string(middle) +
-                               " @middle Enter @moved F10";
+    const std::string script =
+        "F8 @map End @last Home Right*" + std::to_string(middle) + " @middle Enter @moved F10";
     const HeadlessResult run = RunScript(a, b, script);
     ASSERT_EQ(run.exit_code, 0);
     std::string expected(static_cast<size_t>(used), '.');
@@ -221,15 +225,24 @@ TEST(DifferenceMap, TheCursorsKeysAndTheInfoLine) {
         int cursor;
     };
     const std::vector<Case> cases = {
-        {"Right", 1},           {"Left", 0},
-        {"Up", 0},              {"Down", 64},
-        {"Down*17", 1088},      {"Down*18", 1088},
-        {"End", 1111},          {"End Right", 1111},
-        {"End Home", 0},        {"PgDn", 512},
-        {"PgDn*2", 1024},       {"PgDn*3", 1088},
-        {"PgDn*4", 1111},       {"Right*63 PgDn*3", 1111},
-        {"Right*5 PgUp", 0},    {"Right*5 Down*9 PgUp", 5 + 64},
-        {"Right*5 Down*9 PgUp*2", 5}, {"Right*6 Down", 70},
+        {"Right", 1},
+        {"Left", 0},
+        {"Up", 0},
+        {"Down", 64},
+        {"Down*17", 1088},
+        {"Down*18", 1088},
+        {"End", 1111},
+        {"End Right", 1111},
+        {"End Home", 0},
+        {"PgDn", 512},
+        {"PgDn*2", 1024},
+        {"PgDn*3", 1088},
+        {"PgDn*4", 1111},
+        {"Right*63 PgDn*3", 1111},
+        {"Right*5 PgUp", 0},
+        {"Right*5 Down*9 PgUp", 5 + 64},
+        {"Right*5 Down*9 PgUp*2", 5},
+        {"Right*6 Down", 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -329,8 +342,8 @@ TEST(DifferenceMap, EscDuringTheCounting) {
     for (int cell = tail; cell < used; ++cell) counted[static_cast<size_t>(cell)] = '#';
     const TextScreen& again = run.screen_at("again");
     EXPECT_EQ(Cells(again, 0, used), counted);
-    EXPECT_EQ(Info(again), "00000000-" + HexDigitsOf(static_cast<uint64_t>(w - 1), 8) +
-                               ": 1 differing");
+    EXPECT_EQ(Info(again),
+              "00000000-" + HexDigitsOf(static_cast<uint64_t>(w - 1), 8) + ": 1 differing");
 }
 
 TEST(DifferenceMap, ScreensOf25_43And50Rows) {

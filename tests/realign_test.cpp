@@ -62,7 +62,7 @@ int MarkedOnLine(HeadlessSession& s, PaneId p, int k) {
 
 TEST(Realign, AfterAnInsertionOrADeletionInEitherFileWithEitherPaneActive) {
     std::mt19937 rng(13);
-    constexpr int64_t kAt = 70000;      // where the lower file's bytes were inserted or deleted
+    constexpr int64_t kAt = 70000;        // where the lower file's bytes were inserted or deleted
     constexpr int64_t kPlanted = 150000;  // a real difference later on, as the upper file counts
     struct Case {
         int64_t bytes;
@@ -72,7 +72,8 @@ TEST(Realign, AfterAnInsertionOrADeletionInEitherFileWithEitherPaneActive) {
     std::vector<Case> cases;
     for (int64_t bytes : {1, 17, 60000}) {
         for (bool inserted : {true, false}) {
-            for (bool lower_active : {false, true}) cases.push_back({bytes, inserted, lower_active});
+            for (bool lower_active : {false, true})
+                cases.push_back({bytes, inserted, lower_active});
         }
     }
     for (const Case& c : cases) {
@@ -182,14 +183,19 @@ TEST(Realign, NearEitherEndOfAFile) {
         // Cursor on offset 20 (line 1, column 4): the lower view would have to go to -5.
         {"the start", deleted, {key::Down, key::Right, key::Right, key::Right, key::Right}, 5, 25},
         // Last page (TopOffset 824), cursor on 910: the lower view would have to go to 829.
-        {"the end, 64 bytes", inserted, {key::CtrlEnd, key::Up, key::Up, key::Up, key::Up,
-                                          key::Up, key::Home, key::Right, key::Right, key::Right,
-                                          key::Right, key::Right, key::Right},
-         819, 905},
+        {"the end, 64 bytes",
+         inserted,
+         {key::CtrlEnd, key::Up, key::Up, key::Up, key::Up, key::Up, key::Home, key::Right,
+          key::Right, key::Right, key::Right, key::Right, key::Right},
+         819,
+         905},
         // Cursor on 990, 10 bytes before the end: only those 10 are compared.
-        {"the end, 10 bytes", inserted, {key::CtrlEnd, key::Left, key::Left, key::Left, key::Left,
-                                          key::Left, key::Left, key::Left, key::Left, key::Left},
-         819, 985},
+        {"the end, 10 bytes",
+         inserted,
+         {key::CtrlEnd, key::Left, key::Left, key::Left, key::Left, key::Left, key::Left, key::Left,
+          key::Left, key::Left},
+         819,
+         985},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

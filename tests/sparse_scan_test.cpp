@@ -98,13 +98,13 @@ SparseLayout RandomLayout(std::mt19937& rng, int64_t size) {
     layout.bytes.assign(static_cast<size_t>(size), 0);
     bool data = rng() % 2 == 0;
     for (int64_t at = 0; at < size;) {
-        const int64_t length =
-            std::min(size - at, static_cast<int64_t>(rng() % 3 == 0 ? 1 + rng() % 40
-                                                                   : 1 + rng() % 300000));
+        const int64_t length = std::min(
+            size - at, static_cast<int64_t>(rng() % 3 == 0 ? 1 + rng() % 40 : 1 + rng() % 300000));
         if (data) {
             layout.data.emplace_back(at, at + length);
             for (int64_t i = at; i < at + length; ++i) {
-                layout.bytes[static_cast<size_t>(i)] = rng() % 4 == 0 ? 0 : static_cast<uint8_t>(rng());
+                layout.bytes[static_cast<size_t>(i)] =
+                    rng() % 4 == 0 ? 0 : static_cast<uint8_t>(rng());
             }
         }
         at += length;
@@ -186,8 +186,9 @@ TEST(SparseScan, LeavingHolesOutFindsWhatReadingEveryByteFinds) {
         // The lower file: the upper one's bytes where it has data, a few of them changed.
         for (const auto& [begin, end] : lower.data) {
             for (int64_t i = begin; i < end; ++i) {
-                lower.bytes[static_cast<size_t>(i)] =
-                    rng() % 5000 == 0 ? static_cast<uint8_t>(rng()) : upper.bytes[static_cast<size_t>(i)];
+                lower.bytes[static_cast<size_t>(i)] = rng() % 5000 == 0
+                                                          ? static_cast<uint8_t>(rng())
+                                                          : upper.bytes[static_cast<size_t>(i)];
             }
         }
         Files f(upper, lower);
@@ -235,7 +236,9 @@ TEST(SparseScan, HolesAtTheSameAndAtDifferentPlaces) {
     const int64_t m = 1048576;
     const std::vector<HoleCase> cases = {
         {"the same places", {{0, 4096}, {3 * m, 3 * m + 4096}}, {{0, 4096}, {3 * m, 3 * m + 4096}}},
-        {"different places", {{0, 4096}, {2 * m, 2 * m + 8192}}, {{m, m + 4096}, {3 * m, 3 * m + 100}}},
+        {"different places",
+         {{0, 4096}, {2 * m, 2 * m + 8192}},
+         {{m, m + 4096}, {3 * m, 3 * m + 100}}},
         {"one file without holes", {{0, kFour}}, {{5000, 9000}}},
     };
     for (const HoleCase& c : cases) {

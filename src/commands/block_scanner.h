@@ -36,8 +36,8 @@
 // read's code is fetched (IoResult is 0 afterwards); a code left in IoResult before the scan
 // counts as a failure of its first read. The files' positions are left wherever the reads left
 // them. `passed`, when given, tells how far the scan got: the bytes of each span, counted from
-// its start side, that visited pairs and left-out holes covered (the whole shorter span when
-// the scan ran to its end).
+// its start side, that visited pairs and left-out holes covered; at the end of the span that is
+// the shorter span's length, and less when a file ended before it.
 #pragma once
 
 #include <cstdint>

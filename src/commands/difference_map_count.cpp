@@ -43,7 +43,9 @@ void CountPair(DifferenceMapState& map, const BlockPair& pair) {
         if (differing > 0) {
             map.differing[static_cast<size_t>(cell)] += static_cast<int64_t>(differing);
             int64_t& first = map.first_difference[static_cast<size_t>(cell)];
-            if (first > x) first = std::min(first, x + static_cast<int64_t>(FirstDifference(a, b, size)));
+            if (first > x) {
+                first = std::min(first, x + static_cast<int64_t>(FirstDifference(a, b, size)));
+            }
         }
         done += piece;
     }
@@ -65,8 +67,7 @@ MapLayout ComputeMapLayout(int64_t upper_size, int64_t lower_size, int64_t shift
     layout.used = static_cast<int>((layout.length + layout.cell_bytes - 1) / layout.cell_bytes);
     // Both bytes inside their files: 0 <= x < upper_size and 0 <= x + shift < lower_size.
     layout.paired_begin = std::min(layout.length, std::max<int64_t>(0, -shift));
-    layout.paired_end =
-        std::max(layout.paired_begin, std::min(upper_size, lower_size - shift));
+    layout.paired_end = std::max(layout.paired_begin, std::min(upper_size, lower_size - shift));
     return layout;
 }
 

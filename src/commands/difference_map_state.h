@@ -33,5 +33,5 @@ struct DifferenceMapState {
     std::vector<int64_t> differing;
     std::vector<int64_t> first_difference;
     std::array<FileFingerprint, 2> files{};  // indexed by PaneId
-    int cursor = 0;  // the cell under the map's cursor
+    int cursor = 0;                          // the cell under the map's cursor
 };

@@ -39,10 +39,9 @@ std::string HexOf(uint64_t value) {
 
 std::string MapTitle(const DifferenceMapState& map) {
     if (map.shift == 0) return " Difference map ";
-    const uint64_t size = map.shift < 0 ? 0 - static_cast<uint64_t>(map.shift)
-                                        : static_cast<uint64_t>(map.shift);
-    return std::string(" Difference map, shift ") + (map.shift < 0 ? "-" : "+") + HexOf(size) +
-           " ";
+    const uint64_t size =
+        map.shift < 0 ? 0 - static_cast<uint64_t>(map.shift) : static_cast<uint64_t>(map.shift);
+    return std::string(" Difference map, shift ") + (map.shift < 0 ? "-" : "+") + HexOf(size) + " ";
 }
 
 void DrawMapFrame(ProgramState& state) {
@@ -92,15 +91,15 @@ void DrawCell(ProgramState& state, int cell) {
 void DrawInfo(ProgramState& state) {
     const DifferenceMapState& map = state.difference_map;
     const int digits = AddressDigits(map.length);
-    std::string info = HexDigitsOf(static_cast<uint64_t>(MapCellFirst(map, map.cursor)), digits) +
-                       "-" +
-                       HexDigitsOf(static_cast<uint64_t>(MapCellLast(map, map.cursor)), digits) +
-                       ": " + std::to_string(map.differing[static_cast<size_t>(map.cursor)]) +
-                       " differing";
+    std::string info =
+        HexDigitsOf(static_cast<uint64_t>(MapCellFirst(map, map.cursor)), digits) + "-" +
+        HexDigitsOf(static_cast<uint64_t>(MapCellLast(map, map.cursor)), digits) + ": " +
+        std::to_string(map.differing[static_cast<size_t>(map.cursor)]) + " differing";
     if (!MapComplete(map)) info += " (incomplete)";
     for (int col = 1; col < kScreenCols - 1; ++col) {
         const int i = col - kInfoCol;
-        const char ch = i >= 0 && i < static_cast<int>(info.size()) ? info[static_cast<size_t>(i)] : ' ';
+        const char ch =
+            i >= 0 && i < static_cast<int>(info.size()) ? info[static_cast<size_t>(i)] : ' ';
         PutCell(state.screen, col, kInfoRow, static_cast<uint8_t>(ch), state.scheme.AttrBox);
     }
 }

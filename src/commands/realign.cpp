@@ -16,8 +16,7 @@ namespace {
 enum class ShiftSearch { Found, None, ReadFailed };
 
 // Reads up to count bytes at the offset of pane p's file; gives their number, -1 on failure.
-int64_t ReadPaneBytes(ProgramState& state, PaneId p, int64_t offset, uint8_t* into,
-                      int64_t count) {
+int64_t ReadPaneBytes(ProgramState& state, PaneId p, int64_t offset, uint8_t* into, int64_t count) {
     DiskFile& file = state.view.file[p].file;
     SeekFile(state.files, file, offset);
     const int64_t got = state.files.IoResult == 0 ? ReadBlock(state.files, file, into, count) : 0;
@@ -37,8 +36,8 @@ ShiftSearch FindShift(ProgramState& state, PaneId p, int64_t* shift) {
     if (n <= 0) return ShiftSearch::None;
     // Shifts that keep the other view's TopOffset inside its file and its n bytes inside the
     // file; b is at least that TopOffset, so the lowest shift also keeps b + s at 0 or more.
-    const int64_t top_room = std::max<int64_t>(0, other_size - state.geo.PageBytes) -
-                             other.TopOffset;
+    const int64_t top_room =
+        std::max<int64_t>(0, other_size - state.geo.PageBytes) - other.TopOffset;
     const int64_t lowest = std::max(-kLargestShift, -other.TopOffset);
     int64_t highest = std::min({kLargestShift, other_size - n - b, top_room});
     if (highest < lowest || (highest < 1 && lowest > -1)) return ShiftSearch::None;
@@ -46,10 +45,9 @@ ShiftSearch FindShift(ProgramState& state, PaneId p, int64_t* shift) {
     std::vector<uint8_t> want(static_cast<size_t>(n));
     std::vector<uint8_t> near(static_cast<size_t>(highest - lowest + n));
     const int64_t got_want = ReadPaneBytes(state, p, a, want.data(), n);
-    const int64_t got_near =
-        got_want < 0 ? -1
-                     : ReadPaneBytes(state, q, b + lowest, near.data(),
-                                     static_cast<int64_t>(near.size()));
+    const int64_t got_near = got_want < 0 ? -1
+                                          : ReadPaneBytes(state, q, b + lowest, near.data(),
+                                                          static_cast<int64_t>(near.size()));
     if (got_near < 0) return ShiftSearch::ReadFailed;
     // A file that has shrunk since it was opened holds fewer bytes than its pane shows.
     if (got_want < n) return ShiftSearch::None;
@@ -66,8 +64,8 @@ int64_t NearestShift(const uint8_t* want, size_t n, const uint8_t* near, int64_t
     const auto length = static_cast<int64_t>(n);
     int64_t up = 0;
     if (highest >= 1) {
-        const size_t hit = FirstMatch(near + (1 - lowest), static_cast<size_t>(highest - 1 + length),
-                                      pattern);
+        const size_t hit =
+            FirstMatch(near + (1 - lowest), static_cast<size_t>(highest - 1 + length), pattern);
         if (hit != kNotFound) up = 1 + static_cast<int64_t>(hit);
     }
     // Downwards only sizes below the upward one: a tie goes to the positive shift.

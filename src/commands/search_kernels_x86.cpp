@@ -3,7 +3,8 @@
 // SSE2 is part of every x86-64 processor; the AVX2 functions carry their own target attribute
 // and are only called after the processor said it runs them. The difference kernels compare
 // 64 (SSE2) or 128 (AVX2) bytes per step and look closer only at a step that holds a
-// difference. The match kernels test the first and the last pattern byte at 32 or 64
+// difference; the count kernel adds up equal bytes in byte-wide counters and sums them every
+// 255 steps. The match kernels test the first and the last pattern byte at 32 or 64
 // positions per step and check the whole pattern only where both fit. The portable range
 // scans finish the ends of every span.
 #if defined(__x86_64__)
