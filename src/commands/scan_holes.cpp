@@ -32,8 +32,9 @@ int64_t HoleAbove(FileLayer& files, HoleProbe& probe, int64_t position, int64_t 
         probe.data_until = std::max(position + 1, NextHoleOffset(files, *probe.file, position));
         return 0;
     }
-    if (data == kNoDataAfter)
+    if (data == kNoDataAfter) {
         return std::clamp<int64_t>(SizeNow(files, probe) - position, 0, limit);
+    }
     return std::min(limit, data - position);
 }
 
