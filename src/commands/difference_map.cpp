@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kCellsPerRow = 64;
 constexpr int kPageRows = 8;
 
 // What fstat tells of both panes' files now; false when it cannot tell.
@@ -55,10 +54,10 @@ int CellOfActiveCursor(const ProgramState& state) {
 int CursorAfterKey(const DifferenceMapState& map, KeyCode code) {
     const int last = MapCellsUsed(map) - 1;
     const int at = map.cursor;
-    const int row = at / kCellsPerRow;
-    const int last_row = last / kCellsPerRow;
+    const int row = at / kMapCellsPerRow;
+    const int last_row = last / kMapCellsPerRow;
     const auto to_row = [&](int target_row) {
-        return std::min(last, target_row * kCellsPerRow + at % kCellsPerRow);
+        return std::min(last, target_row * kMapCellsPerRow + at % kMapCellsPerRow);
     };
     switch (code) {
         case key::Left:
@@ -66,7 +65,7 @@ int CursorAfterKey(const DifferenceMapState& map, KeyCode code) {
         case key::Right:
             return std::min(last, at + 1);
         case key::Up:
-            return row > 0 ? at - kCellsPerRow : at;
+            return row > 0 ? at - kMapCellsPerRow : at;
         case key::Down:
             return row < last_row ? to_row(row + 1) : at;
         case key::PgUp:

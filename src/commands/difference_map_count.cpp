@@ -11,7 +11,6 @@ namespace {
 // Rows the screen has that hold no cells: the title row, the box's frame, its info line, the
 // blank row below the cells and the key bar.
 constexpr int kRowsBesideCells = 6;
-constexpr int kCellsPerRow = 64;
 
 int CellOf(const DifferenceMapState& map, int64_t position) {
     return static_cast<int>(position / map.cell_bytes);
@@ -54,7 +53,7 @@ void CountPair(DifferenceMapState& map, const BlockPair& pair) {
 }  // namespace
 
 int MapCellRoom(int screen_rows) {
-    return kCellsPerRow * std::max(1, screen_rows - kRowsBesideCells);
+    return kMapCellsPerRow * std::max(1, screen_rows - kRowsBesideCells);
 }
 
 MapLayout ComputeMapLayout(int64_t upper_size, int64_t lower_size, int64_t shift, int cells) {

@@ -24,6 +24,9 @@
 
 struct ProgramState;
 
+// Cells on each row of the map.
+constexpr int kMapCellsPerRow = 64;
+
 struct MapLayout {
     int64_t shift = 0;
     int64_t length = 0;      // L

@@ -14,7 +14,6 @@ constexpr int kTopRow = 1;
 constexpr int kInfoRow = 2;
 constexpr int kFirstCellRow = 3;
 constexpr int kFirstCellCol = 8;
-constexpr int kCellsPerRow = 64;
 constexpr int kInfoCol = 2;
 
 constexpr uint8_t kTopLeft = 0xC9;
@@ -107,15 +106,15 @@ void DrawInfo(ProgramState& state) {
 }  // namespace
 
 MapCellPlace MapCellScreenPlace(int cell) {
-    return MapCellPlace{kFirstCellCol + cell % kCellsPerRow, kFirstCellRow + cell / kCellsPerRow};
+    return MapCellPlace{kFirstCellCol + cell % kMapCellsPerRow, kFirstCellRow + cell / kMapCellsPerRow};
 }
 
 bool MapCellAt(const ProgramState& state, int col, int row, int* cell) {
-    if (col < kFirstCellCol || col >= kFirstCellCol + kCellsPerRow || row < kFirstCellRow ||
+    if (col < kFirstCellCol || col >= kFirstCellCol + kMapCellsPerRow || row < kFirstCellRow ||
         row > state.geo.ScreenRows - 4) {
         return false;
     }
-    const int at = (row - kFirstCellRow) * kCellsPerRow + (col - kFirstCellCol);
+    const int at = (row - kFirstCellRow) * kMapCellsPerRow + (col - kFirstCellCol);
     if (at >= MapCellsUsed(state.difference_map)) return false;
     *cell = at;
     return true;
