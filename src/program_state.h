@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/difference_map_state.h"
 #include "commands/hex_converter.h"
 #include "commands/load_new_file.h"
 #include "commands/search_target.h"
@@ -31,6 +32,7 @@ enum class Modal : int {
     ByteEditor = 4,
     GoTo = 5,
     Search = 7,
+    DifferenceMap = 8,
     NewFile = 9,
     Message = 11,
 };
@@ -52,6 +54,7 @@ struct ProgramState {
     SearchTarget search;
     HexConverterState converter;
     NewFileBox new_file;
+    DifferenceMapState difference_map;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;

@@ -52,7 +52,7 @@ TEST(Exit, UnboundKeysChangeNothing) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(900)), b = dir.Write("b", CountingBytes(901));
     const HeadlessResult result =
-        RunZrv(a, b, Keys({key::PgDn, key::F6, key::F8, 'x', key::Unknown, key::None, key::F10}));
+        RunZrv(a, b, Keys({key::PgDn, key::Ins, key::Del, 'x', key::Unknown, key::None, key::F10}));
     ASSERT_EQ(result.exit_code, 0);
     ASSERT_EQ(result.at_wait.size(), 7u);
     for (size_t i = 2; i < 7; ++i) EXPECT_EQ(result.at_wait[i], result.at_wait[1]) << i;

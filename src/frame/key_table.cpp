@@ -2,10 +2,12 @@
 #include <array>
 
 #include "commands/byte_editor.h"
+#include "commands/difference_map.h"
 #include "commands/go_to.h"
 #include "commands/hex_converter.h"
 #include "commands/load_new_file.h"
 #include "commands/match_byte.h"
+#include "commands/realign.h"
 #include "commands/search_dialog.h"
 #include "commands/search_engine.h"
 #include "frame/exit.h"
@@ -34,7 +36,9 @@ constexpr std::array kKeyTable{
     Cmd(key::F3, HexConverter),
     Cmd(key::F4, ByteEditor),
     Cmd(key::F5, GotoAddress),
+    Cmd(key::F6, Realign),
     Cmd(key::F7, SearchCommand),
+    Cmd(key::F8, DifferenceMapCommand),
     Cmd(key::F9, LoadNewFile),
     Cmd(key::Plus, NextDifference),
     Cmd(key::Minus, PreviousDifference),

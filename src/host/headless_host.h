@@ -17,6 +17,7 @@
 // knows the program above the host.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,9 @@ struct HeadlessCheckpoint {
     std::string name;
     TextScreen screen;  // the screen the program showed there
     int note = 0;       // what the host's `note` gave there
+    // The real time it was reached, on the steady clock, for figures only: the program never
+    // sees it, and tests never compare it.
+    std::chrono::steady_clock::time_point reached{};
 };
 
 // What the host saw during a run.

@@ -268,6 +268,33 @@ bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode)
     return true;
 }
 
+bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y) {
+    return x.size == y.size && x.mtime.tv_sec == y.mtime.tv_sec &&
+           x.mtime.tv_nsec == y.mtime.tv_nsec && x.device == y.device && x.inode == y.inode;
+}
+
+bool TakeFingerprint(FileLayer& layer, DiskFile& file, FileFingerprint* out) {
+    struct stat info {};
+    if (!file.is_open || layer.ops.fstat(file.fd, &info) != 0) return false;
+    *out = FileFingerprint{info.st_size, info.st_mtim, info.st_dev, info.st_ino};
+    return true;
+}
+
+int64_t NextDataOffset(FileLayer& layer, DiskFile& file, int64_t offset) {
+    if (!file.is_open || offset < 0 || offset > std::numeric_limits<off_t>::max()) return offset;
+    const off_t data = layer.ops.seek_data(file.fd, static_cast<off_t>(offset));
+    if (data >= offset) return data;
+    return data < 0 && errno == ENXIO ? kNoDataAfter : offset;
+}
+
+int64_t NextHoleOffset(FileLayer& layer, DiskFile& file, int64_t offset) {
+    if (!file.is_open || offset < 0 || offset > std::numeric_limits<off_t>::max()) {
+        return kNoDataAfter;
+    }
+    const off_t hole = layer.ops.seek_hole(file.fd, static_cast<off_t>(offset));
+    return hole >= offset ? hole : kNoDataAfter;
+}
+
 FileStamp GetFileStamp(FileLayer& layer, DiskFile& file) {
     FileStamp stamp;
     struct stat info {};

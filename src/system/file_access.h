@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "host/file_ops.h"
@@ -88,6 +89,28 @@ void SeekFile(FileLayer& layer, DiskFile& file, int64_t position);
 int64_t FileLength(FileLayer& layer, DiskFile& file);
 // Device and inode of an open file; false (IoResult set) on failure.
 bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode);
+// What fstat tells of an open file, to notice that it changed since: its size, modification
+// time, device and inode.
+struct FileFingerprint {
+    int64_t size = 0;
+    struct timespec mtime {};
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y);
+// False (IoResult left alone) when fstat fails.
+bool TakeFingerprint(FileLayer& layer, DiskFile& file, FileFingerprint* out);
+
+// Holes: ranges that the file system reports as holding no data; they read as zeros.
+// NextDataOffset gives the first offset at or after `offset` that may hold data, or kNoDataAfter
+// when none does up to the file's end; NextHoleOffset the start of the first hole at or after
+// `offset` (the file's end counts as one), or kNoDataAfter when that cannot be told. Where the
+// file system does not report holes, or the call fails, every byte may be data: NextDataOffset
+// gives `offset` itself. Neither touches IoResult; the file's position is left anywhere.
+constexpr int64_t kNoDataAfter = std::numeric_limits<int64_t>::max();
+int64_t NextDataOffset(FileLayer& layer, DiskFile& file, int64_t offset);
+int64_t NextHoleOffset(FileLayer& layer, DiskFile& file, int64_t offset);
+
 // The modification time; a failure gives an invalid stamp and leaves IoResult alone.
 FileStamp GetFileStamp(FileLayer& layer, DiskFile& file);
 // Sets the modification time (access time left as it is); failures are silent and an invalid

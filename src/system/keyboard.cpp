@@ -85,6 +85,18 @@ uint8_t ReadKeyRaw(ProgramState& state) {
     return static_cast<uint8_t>(code);
 }
 
+bool EscTyped(ProgramState& state) {
+    while (KeyAvailable(state)) {
+        const uint8_t ch = ReadKeyRaw(state);
+        if (ch == 0 && state.keyboard.PendingScan != 0) {
+            ReadKeyRaw(state);
+        } else if (ch == key::Esc) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DropWaitingKeys(ProgramState& state) {
     while (HostEventWaiting(state.host, state.screen, nullptr)) {
         PassOver(state, HostWaitEvent(state.host, state.screen, 0));

@@ -34,5 +34,9 @@ bool KeyOfEvent(const HostEvent& event, KeyCode* code);
 KeyCode ReadKeyCode(ProgramState& state);
 bool KeyAvailable(ProgramState& state);
 uint8_t ReadKeyRaw(ProgramState& state);
+// For a long command between two steps of its work: looks at every waiting keystroke and gives
+// true at an Esc. Every other key is dropped, an extended key whole, so that its scan code is
+// never taken for a character.
+bool EscTyped(ProgramState& state);
 // Drops every waiting event and any half-read extended key.
 void DropWaitingKeys(ProgramState& state);

@@ -68,6 +68,17 @@ void FailEveryRead(FileOps& ops) {
     };
 }
 
+void FailReadsWhile(FileOps& ops, std::shared_ptr<bool> failing) {
+    auto real_read = ops.read;
+    ops.read = [failing, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+        if (*failing) {
+            errno = EIO;
+            return -1;
+        }
+        return real_read(fd, buffer, count);
+    };
+}
+
 std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes) {
     std::vector<HeadlessKey> keys = Keys(codes);
     keys.push_back(HeadlessKey{key::F10, false});
@@ -77,4 +88,11 @@ std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes) {
 const TextScreen& ScreenBeforeLastKey(const HeadlessResult& result) {
     if (result.at_wait.empty()) throw std::logic_error("the program never waited for a key");
     return result.at_wait.back();
+}
+
+bool ScreenHolds(const TextScreen& screen, std::string_view text) {
+    for (int row = 0; row < screen.rows; ++row) {
+        if (RowText(screen, row).find(text) != std::string::npos) return true;
+    }
+    return false;
 }
