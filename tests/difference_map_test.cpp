@@ -449,6 +449,33 @@ TEST(DifferenceMap, ClicksMoveTheCursorAndTheRightButtonIsEnter) {
     EXPECT_EQ(state.ModalState, Modal::Browsing);
 }
 
+// The same through the mouse: the key reader hands the map's clicks to it.
+TEST(DifferenceMap, MouseReportsReachTheMap) {
+    ScratchFolder dir;
+    Bytes lower = CountingBytes(1000);
+    lower[69] ^= 1;
+    const std::string a = dir.Write("a.bin", CountingBytes(1000));
+    const HeadlessResult run = RunScript(a, dir.Write("b.bin", lower),
+                                         "F8 click 13 4 @moved click 30 10 right @closed F10");
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(Info(run.screen_at("moved")), "00000045-00000045: 1 differing");
+    EXPECT_EQ(run.modal_at("closed"), Modal::Browsing);
+    EXPECT_EQ(OffsetUnderCursor(*run.state, kUpperPane), 69);
+}
+
+// A byte written by F4 drops the kept map, so the next F8 counts again and shows it.
+TEST(DifferenceMap, AWriteByTheByteEditorDropsTheKeptMap) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(1000));
+    const std::string b = dir.Write("b.bin", CountingBytes(1000));
+    const HeadlessResult run =
+        RunScript(a, b, "F8 Esc Right*5 F4 =FF Enter @written F8 @map Esc F10");
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(dir.Read("a.bin")[5], 0xFF);
+    // The map opens on the cursor's cell, which now differs.
+    EXPECT_EQ(Info(run.screen_at("map")), "00000005-00000005: 1 differing");
+}
+
 TEST(DifferenceMap, AFailedReadWarnsAndDropsTheMap) {
     ScratchFolder dir;
     auto failing = std::make_shared<bool>(false);

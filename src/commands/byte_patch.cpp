@@ -1,6 +1,7 @@
 // One byte written in place into a shown file, and the panes brought up to date.
 #include "commands/byte_patch.h"
 
+#include "commands/difference_map.h"
 #include "program_state.h"
 #include "view/file_window.h"
 
@@ -54,6 +55,7 @@ bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t valu
     state.MouseBusy = false;
     if (!written) return false;
 
+    DropDifferenceMap(state);  // its counts no longer hold
     const PaneId q = OtherPane(p);
     const bool shared = PanesShowOneFile(state);
     state.view.file[p].WrittenTime = stamp;

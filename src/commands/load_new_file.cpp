@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "commands/difference_map.h"
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
@@ -96,6 +97,7 @@ void LoadNewFile(ProgramState& state) {
         PlaceCursor(state, q);
     }
     InstallPaneFile(state, p, std::move(opened));
+    DropDifferenceMap(state);
     HideCursor(state);
     LeaveBox(state);
 }

@@ -44,6 +44,7 @@ constexpr std::array kLeftRules{
     ClickRule{Modal::Search, SearchIdleField, PostKey, key::Tab},
     ClickRule{Modal::NewFile, Anywhere, Nothing},
     ClickRule{Modal::Message, MessageOk, PostKey, key::Enter},
+    ClickRule{Modal::DifferenceMap, Anywhere, MapClick},
 };
 
 // The right button stands for Shift on the key bar, and confirms every box but the byte
@@ -58,6 +59,7 @@ constexpr std::array kRightRules{
     ClickRule{Modal::Search, Anywhere, PostKey, key::Enter},
     ClickRule{Modal::NewFile, Anywhere, PostKey, key::Enter},
     ClickRule{Modal::Message, Anywhere, PostKey, key::Enter},
+    ClickRule{Modal::DifferenceMap, Anywhere, MapClick},
 };
 
 // The left button while the shifted bar shows: its three keys, and nothing anywhere else.

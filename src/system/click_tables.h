@@ -48,6 +48,7 @@ enum class ClickAction : uint8_t {
     PlaceOnByte,    // the cursor goes to the clicked byte
     KeyBarKey,      // the key of the key-bar field
     ShiftedBarKey,  // the shifted key of the key-bar field
+    MapClick,       // the difference map's own click: the right button Enter, the left a cell
 };
 
 struct ClickRule {

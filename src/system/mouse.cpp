@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "commands/difference_map.h"
 #include "program_state.h"
 #include "system/click_tables.h"
 
@@ -65,6 +66,9 @@ KeyCode CarryOut(ProgramState& state, const ClickRule& rule, const MouseReport& 
             if (field == nullptr) return key::None;
             return rule.action == ClickAction::KeyBarKey ? field->key : field->shifted;
         }
+        case ClickAction::MapClick:
+            return DifferenceMapClick(state, report.col, report.row,
+                                      report.button == MouseButton::Right);
     }
     return key::None;
 }
