@@ -1,13 +1,15 @@
-# The two commands of the README, `make run` and `make test`, and `make bench` and
-# `make sanitize`.
+# The two commands of the README, `make run` and `make test`, and `make bench`, `make sanitize`
+# and `make fuzz`.
 # Each target first installs the Debian packages it needs that are missing (tools/install-deps
 # holds the lists), then configures its build folder when that is due (tools/configure-build).
 # `make` and `make run` configure $(BUILD) without the tests, so they need no test or benchmark
 # libraries; `make test` turns the tests on in the same folder. `make sanitize` builds everything
 # with AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD) and runs the whole
-# test suite there, end-to-end tests included (they run the sanitized zrv).
+# test suite there, end-to-end tests included (they run the sanitized zrv); `make fuzz` builds
+# the libFuzzer targets in $(FUZZ_BUILD) and runs each from its corpus (fuzz/fuzzers.cmake).
 BUILD := build
 SANITIZE_BUILD := build-sanitize
+FUZZ_BUILD := build-fuzz
 ARGS ?= examples/firmware-1.0.bin examples/firmware-1.1.bin
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -20,7 +22,7 @@ SANITIZER_ENV := ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1:ha
 # $(call prepare,PACKAGE SETS,BUILD FOLDER AND FEATURES): install what is missing, then configure.
 prepare = tools/install-deps $(1) && tools/configure-build $(2)
 
-.PHONY: all configure run test bench sanitize clean
+.PHONY: all configure run test bench sanitize fuzz clean
 
 all: configure
 	cmake --build $(BUILD) --target zrv -j $(JOBS)
@@ -45,5 +47,10 @@ sanitize:
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+fuzz:
+	@$(call prepare,build clang,$(FUZZ_BUILD) fuzz)
+	cmake --build $(FUZZ_BUILD) --target zrv_fuzzers -j $(JOBS)
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
