@@ -10,8 +10,9 @@
 //     IoResult is 0;
 //   - a result begins with "/", holds no empty, "." or ".." component, names the folder ("/" at
 //     its end) exactly when the name ends in "/", ".", ".." or is empty (a relative name ending
-//     in a plain component ends in that component), keeps the plain components in their order
-//     and is no longer than the joined input;
+//     in a plain component ends in that component), keeps the plain components in their order,
+//     is no longer than the joined input, and is what rewriting the joined input's text gives
+//     ("//" and "/./" to "/", "/NAME/../" to "/", "/../" at the start to "/");
 //   - expanding a result again gives it unchanged, without asking for the current directory;
 //   - an absolute name expands the same whatever the current directory;
 //   - SplitPath's parts put together are the name; the directory is empty or ends in "/", the
@@ -71,6 +72,40 @@ bool InOrderWithin(const std::vector<std::string>& part, const std::vector<std::
     return next == part.size();
 }
 
+// Replaces every `from` in `text` by `to`; whether there was one.
+bool ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    bool replaced = false;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        replaced = true;
+    }
+    return replaced;
+}
+
+// The clean form of an absolute name, found another way than ExpandPath's: by rewriting the
+// text until nothing changes ("//" and "/./" to "/", "/../" at the start to "/", "/NAME/../" to
+// "/"), with a "/" added at the end while rewriting and taken off again unless the name names a
+// folder.
+std::string RewrittenClean(const std::string& absolute, bool names_folder) {
+    std::string text = absolute + "/";
+    for (bool changed = true; changed;) {
+        changed = ReplaceAll(text, "//", "/");
+        changed = ReplaceAll(text, "/./", "/") || changed;
+        while (text.compare(0, 4, "/../") == 0) {
+            text.erase(0, 3);
+            changed = true;
+        }
+        const size_t up = text.find("/../");
+        if (up != std::string::npos && up > 0) {
+            const size_t start = text.rfind('/', up - 1);
+            text.replace(start, up + 4 - start, "/");
+            changed = true;
+        }
+    }
+    if (!names_folder && text.size() > 1) text.pop_back();
+    return text;
+}
+
 void CheckExpanded(const std::string& joined, const std::string& name, const std::string& result) {
     FUZZ_CHECK(!result.empty() && result[0] == '/');
     const std::vector<std::string> components = Split(result.substr(1), '/');
@@ -91,6 +126,7 @@ void CheckExpanded(const std::string& joined, const std::string& name, const std
     const std::string last_component = Split(name, '/').back();
     const bool names_folder = !IsPlain(last_component);
     FUZZ_CHECK((result.back() == '/') == names_folder);
+    FUZZ_CHECK(result == RewrittenClean(joined, names_folder));
     if (!names_folder) {
         FUZZ_CHECK(result.size() > last_component.size() &&
                    result.compare(result.size() - last_component.size() - 1, std::string::npos,
