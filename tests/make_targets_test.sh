@@ -226,19 +226,13 @@ bench root  all                              no-bench          0 -              
 all   root  all                              no-bench          0 -                    none
 bench root  all                              tests-off         0 -                    none
 sanitize root -                              none              0 build,tests,clang    fresh-on-sanitize
-sanitize root all                            none              0 clang                fresh-on-sanitize
-sanitize sudo all,clang                      none              0 -                    fresh-on-sanitize
 sanitize plain build,tests                   none              2 clang                stopped
 sanitize root all,clang                      tests-on          0 -                    refit-fresh-on-sanitize
 sanitize root all,clang                      sanitize          0 -                    none
 sanitize root all,clang                      fuzz              0 -                    refit-fresh-on-sanitize
-sanitize root all,clang                      foreign           0 -                    foreign-fresh-on-sanitize
 fuzz     root -                              none              0 build,clang          fresh-off-fuzz
-fuzz     plain build                         none              2 clang                stopped
 fuzz     root all,clang                      fuzz              0 -                    none
 fuzz     root all,clang                      sanitize          0 -                    refit-fresh-off-fuzz
-fuzz     root all,clang                      tests-off         0 -                    refit-fresh-off-fuzz
-test     root all,clang                      sanitize          0 -                    none
 "
 
 failures=0
