@@ -6,37 +6,38 @@
 
 namespace {
 
-FuzzHost& HostOf(ProgramState& state) { return *static_cast<FuzzHost*>(state.host_data); }
+FuzzHost& HostOf(void* record) { return *static_cast<FuzzHost*>(record); }
 
-KeyCode FuzzWaitKey(ProgramState& state) {
-    FuzzHost& host = HostOf(state);
-    if (host.before_key) host.before_key(state);
+HostEvent FuzzWaitEvent(void* record, const TextScreen&, int) {
+    FuzzHost& host = HostOf(record);
+    if (host.before_key) host.before_key(*host.state);
     if (host.keys_used >= host.keys.size()) throw FuzzKeysExhausted{};
-    return host.keys[host.keys_used++];
+    return KeyEvent(host.keys[host.keys_used++]);
 }
-
-bool FuzzKeyAvailable(ProgramState&) { return false; }
 
 }  // namespace
 
 std::unique_ptr<FuzzHost> MakeFuzzHost(int rows, bool monochrome) {
     auto host = std::make_unique<FuzzHost>();
     ProgramState& state = *host->state;
-    state.host = HostOps{
-        [](ProgramState&, std::string_view) {},
-        [](ProgramState&, DisplayFacts*, std::string*) { return true; },
-        [](ProgramState&) {},
-        FuzzWaitKey,
-        FuzzKeyAvailable,
-        [](ProgramState&) -> int64_t { return 0; },
-        [](ProgramState&, int code) { throw FuzzProgramEnded{code}; },
+    const HostOps ops{
+        [](void*, std::string_view) {},
+        [](void*, std::string_view) { return true; },
+        [](void*, DisplayFacts*, std::string*) { return true; },
+        [](void*, const TextScreen&) {},
+        FuzzWaitEvent,
+        [](void*, const TextScreen&, HostEvent*) { return false; },
+        [](void*) -> int64_t { return 0; },
+        [](void*) -> int64_t { return 0; },
+        [](void*, int code) { throw FuzzProgramEnded{code}; },
     };
-    state.host_data = host.get();
+    state.host = Host{ops, host.get()};
     state.monochrome = monochrome;
     state.scheme = SelectColorScheme(monochrome);
     state.geo = ComputeGeometry(rows);
-    state.screen.rows = rows;
-    std::fill_n(state.screen.cells.begin(), rows * kScreenCols, Cell{' ', state.scheme.AttrByte});
+    state.screen = MakeTextScreen(rows);
+    std::fill(state.screen.cells.begin(), state.screen.cells.end(),
+              Cell{' ', state.scheme.AttrByte});
     return host;
 }
 
