@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/compare_report.h"
 #include "commands/hex_converter.h"
 #include "commands/search_target.h"
 #include "host/host.h"
@@ -49,6 +50,7 @@ struct ProgramState {
     ViewState view;
     SearchTarget search;
     HexConverterState converter;
+    ReportState report;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;

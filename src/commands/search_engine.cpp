@@ -42,20 +42,6 @@ void EndSearch(ProgramState& state, SearchRun& run) {
     DropWaitingKeys(state);
 }
 
-// Looks at every waiting keystroke: true at an Esc. Every other key is dropped, an extended
-// key whole, so that its scan code is never taken for a character.
-bool EscTyped(ProgramState& state) {
-    while (KeyAvailable(state)) {
-        const uint8_t ch = ReadKeyRaw(state);
-        if (ch == 0 && state.keyboard.PendingScan != 0) {
-            ReadKeyRaw(state);
-        } else if (ch == key::Esc) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The index of the nearest candidate in a block pair, or kNotFound.
 size_t ScanPair(const SearchRun& run, const BlockPair& pair) {
     const auto size = static_cast<size_t>(pair.count);

@@ -1,6 +1,7 @@
 // The key table: every binding of the program, as data.
 #include <array>
 
+#include "commands/compare_report.h"
 #include "commands/go_to.h"
 #include "commands/hex_converter.h"
 #include "commands/search_dialog.h"
@@ -27,6 +28,7 @@ constexpr std::array kKeyTable{
     Cmd(key::Esc, QuitProgram),
     Cmd(key::Space, SwitchPanes),
     Cmd(key::F1, ShowHelp),
+    Cmd(key::F2, CompareReport),
     Cmd(key::F3, HexConverter),
     Cmd(key::F5, GotoAddress),
     Cmd(key::F7, SearchCommand),

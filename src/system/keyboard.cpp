@@ -34,3 +34,15 @@ void DropWaitingKeys(ProgramState& state) {
     while (state.host.key_available(state)) state.host.wait_key(state);
     state.keyboard.PendingScan = 0;
 }
+
+bool EscTyped(ProgramState& state) {
+    while (KeyAvailable(state)) {
+        const uint8_t ch = ReadKeyRaw(state);
+        if (ch == 0 && state.keyboard.PendingScan != 0) {
+            ReadKeyRaw(state);
+        } else if (ch == key::Esc) {
+            return true;
+        }
+    }
+    return false;
+}

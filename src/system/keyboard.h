@@ -22,3 +22,7 @@ bool KeyAvailable(ProgramState& state);
 uint8_t ReadKeyRaw(ProgramState& state);
 // Drops every waiting key and any half-read extended key.
 void DropWaitingKeys(ProgramState& state);
+// For a long run polling between steps: reads every waiting keystroke and gives true at an Esc.
+// Every other key is dropped, an extended key whole, so that its scan code is never taken for a
+// character.
+bool EscTyped(ProgramState& state);
