@@ -8,28 +8,12 @@
 #include "frame/main_loop.h"
 #include "program_state.h"
 #include "system/message_box.h"
-#include "system/number_text.h"
 #include "system/paths.h"
 #include "view/file_window.h"
 #include "view/pane_file.h"
 #include "view/pane_render.h"
 
 namespace {
-
-// A name as it may be shown in a message: control bytes (00h-1Fh, 7Fh, 80h-9Fh) as \xHH, so
-// that no name can send control codes to the terminal.
-std::string PrintableName(const std::string& name) {
-    std::string text;
-    for (char c : name) {
-        const auto b = static_cast<uint8_t>(c);
-        if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) {
-            text += "\\x" + HexByte(b);
-        } else {
-            text.push_back(c);
-        }
-    }
-    return text;
-}
 
 [[noreturn]] void EndBeforeScreen(ProgramState& state, const std::string& line, int code) {
     CloseShownFiles(state);

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "system/number_text.h"
+
 namespace {
 
 // Makes an absolute name clean. Components are taken between slashes: empty ones (repeated
@@ -37,6 +39,19 @@ std::string CleanAbsolute(const std::string& name) {
 }
 
 }  // namespace
+
+std::string PrintableName(const std::string& name) {
+    std::string text;
+    for (char c : name) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F)) {
+            text += "\\x" + HexByte(b);
+        } else {
+            text.push_back(c);
+        }
+    }
+    return text;
+}
 
 std::string ParamWord(const std::vector<std::string>& words, int n) {
     if (n < 0 || static_cast<size_t>(n) >= words.size()) return "";

@@ -18,6 +18,10 @@
 
 #include "system/file_access.h"
 
+// A name as it may be shown in a message: control bytes (00h-1Fh, 7Fh, 80h-9Fh) as \xHH, so
+// that no name can send control codes to a terminal.
+std::string PrintableName(const std::string& name);
+
 std::string ParamWord(const std::vector<std::string>& words, int n);
 
 bool ExpandPath(FileLayer& layer, const std::string& path, std::string* expanded);

@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory) {
+BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory,
+                    const std::string& output, bool append) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
     const pid_t child = ::fork();
@@ -15,6 +16,12 @@ BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& dir
         const int null_fd = ::open("/dev/null", O_RDWR);
         ::dup2(null_fd, 0);
         ::dup2(null_fd, 1);
+        if (!output.empty()) {
+            const int out_fd = ::open(output.c_str(),
+                                      O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
+            if (out_fd < 0) ::_exit(122);
+            ::dup2(out_fd, 1);
+        }
         ::dup2(pipe_fds[1], 2);
         ::close(pipe_fds[0]);
         if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(120);

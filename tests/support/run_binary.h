@@ -10,4 +10,7 @@ struct BinaryRun {
 };
 
 // Standard input comes from /dev/null; `directory` is the working directory ("" to keep ours).
-BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory = "");
+// Standard output goes to /dev/null, or to the file `output` names (emptied first, or appended
+// to when `append`).
+BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory = "",
+                    const std::string& output = "", bool append = false);
