@@ -2,6 +2,7 @@
 // files that differ only in length, one difference, short and long driving files, more lines
 // than the line buffer holds, and the buffer written out exactly when full.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -12,6 +13,7 @@
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/report_fixture.h"
+#include "view/pane_state.h"
 
 namespace {
 
@@ -129,6 +131,48 @@ TEST(ReportContent, TheLineBufferIsWrittenWhenFull) {
     const std::vector<size_t> want = {header.size(), kReportLineBufferSize, kReportLineBufferSize,
                                       (10000 - 2 * 3854) * 17, closing.size()};
     EXPECT_EQ(*sizes, want);
+}
+
+// A file that shrinks once the comparison has begun ends it there, as at its end (closing
+// lines by the sizes the panes show, no line from a byte that was not read); one that grows is
+// compared only up to the size the panes show.
+TEST(ReportContent, FilesThatChangeSizeDuringTheComparison) {
+    const Bytes first = Random(1 << 20, 12);
+    Bytes second = first;
+    for (size_t i = 3; i < second.size(); i += 100) second[i] ^= 0x11;
+    struct Case {
+        const char* what;
+        int64_t new_size;  // of the second file, set at the comparison's first read
+        size_t compared;
+    };
+    const std::vector<Case> cases = {
+        {"the second shrinks", 300001, 300001},
+        {"the second shrinks to nothing", 0, 0},
+        {"the second grows", (1 << 20) + 5000, 1 << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::string a = dir.Write("a.bin", first);
+        const std::string b = dir.Write("b.bin", second);
+        auto changed = std::make_shared<bool>(false);
+        HeadlessConfig config;
+        config.adjust_file_ops = [changed, b, size = c.new_size](FileOps& ops) {
+            const auto real_read = ops.read;
+            ops.read = [changed, b, size, real_read](int fd, void* buffer, size_t count) {
+                if (!*changed && count > static_cast<size_t>(kWindowSize)) {
+                    *changed = true;
+                    if (::truncate(b.c_str(), size) != 0) return ssize_t{-1};
+                }
+                return real_read(fd, buffer, count);
+            };
+        };
+        const std::string report = ReportOf(dir, a, b, config);
+        EXPECT_TRUE(*changed);
+        const Bytes a_part(first.begin(), first.begin() + c.compared);
+        const Bytes b_part(second.begin(), second.begin() + c.compared);
+        EXPECT_EQ(report, ReferenceReport(a_part, b_part, a, b));
+    }
 }
 
 }  // namespace
