@@ -40,13 +40,6 @@ bool AnyScreenShows(const std::vector<TextScreen>& screens, const std::string& t
     return false;
 }
 
-Bytes Random(size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    Bytes bytes(n);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
 Bytes EveryHundredthChanged(Bytes bytes) {
     for (size_t i = 50; i < bytes.size(); i += 100) bytes[i] ^= 0x33;
     return bytes;
@@ -130,7 +123,7 @@ TEST(CompareReport, TheBoxAsksWithTheLastNameAndTheScreenComesBack) {
 // from its left end, growing, never beyond its 26 cells.
 TEST(CompareReport, TheProgressBoxShowsBothNamesAndTheBarFillsFromTheLeft) {
     ScratchFolder dir;
-    const Bytes first = Random(6 << 20, 1);
+    const Bytes first = SeededBytes(6 << 20, 1);
     const std::string a = dir.Write("first-file.bin", first);
     const std::string b = dir.Write("b", EveryHundredthChanged(first));
     const HeadlessResult run = RunReport(a, b, ReportKeysThenQuit(dir.Path("out.txt")));
@@ -161,7 +154,7 @@ TEST(CompareReport, TheProgressBoxShowsBothNamesAndTheBarFillsFromTheLeft) {
 // has no closing lines; other keys typed meanwhile are dropped and never reach the main loop.
 TEST(CompareReport, KeysTypedDuringTheComparison) {
     ScratchFolder dir;
-    const Bytes first = Random(3 << 20, 2);
+    const Bytes first = SeededBytes(3 << 20, 2);
     const Bytes second = EveryHundredthChanged(first);
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", second);
@@ -312,7 +305,7 @@ std::function<void(FileOps&)> Inject(const std::shared_ptr<TargetFaults>& faults
 // written, the program going on with the screen as before.
 TEST(CompareReport, FailuresAreToldAndTheProgramGoesOn) {
     ScratchFolder dir;
-    const Bytes first = Random(1 << 20, 5);
+    const Bytes first = SeededBytes(1 << 20, 5);
     const Bytes second = EveryHundredthChanged(first);
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", second);
@@ -368,7 +361,7 @@ TEST(CompareReport, FailuresAreToldAndTheProgramGoesOn) {
 // without the report.
 TEST(CompareReport, TheWindowsHoldTheirPagesAfterTheReport) {
     ScratchFolder dir;
-    const Bytes first = Random(200000, 6);
+    const Bytes first = SeededBytes(200000, 6);
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", EveryHundredthChanged(first));
     std::vector<HeadlessKey> moves(500, HeadlessKey{key::PgDn, false});

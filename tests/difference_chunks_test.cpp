@@ -7,17 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "support/kernel_levels.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<KernelLevel> RunnableLevels() {
-    std::vector<KernelLevel> levels;
-    for (KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2}) {
-        if (KernelLevelSupported(level)) levels.push_back(level);
-    }
-    return levels;
-}
 
 std::vector<DifferingChunk> Reference(const uint8_t* a, const uint8_t* b, size_t size) {
     std::vector<DifferingChunk> chunks;

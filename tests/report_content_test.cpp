@@ -56,13 +56,6 @@ TEST(ReportContent, TheWorkedExample) {
               "Comparing NEW.BIN and SAME.BIN\r\nNo differences found\r\n");
 }
 
-Bytes Random(size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    Bytes bytes(n);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
 Bytes Changed(Bytes bytes, const std::vector<size_t>& at) {
     for (size_t i : at) bytes[i] = static_cast<uint8_t>(~bytes[i]);
     return bytes;
@@ -75,8 +68,8 @@ Bytes ChangedRun(Bytes bytes, size_t from, size_t count) {
 
 TEST(ReportContent, ReportsAgreeWithTheReference) {
     const Bytes small = CountingBytes(18);
-    const Bytes big = Random(25 * 32000 + 5000, 7);
-    const Bytes large = Random(3 << 20, 8);
+    const Bytes big = SeededBytes(25 * 32000 + 5000, 7);
+    const Bytes large = SeededBytes(3 << 20, 8);
     Bytes sparse_changes = large;
     std::mt19937 rng(9);
     for (int k = 0; k < 30000; ++k) sparse_changes[rng() % large.size()] ^= 0x5A;
@@ -96,7 +89,7 @@ TEST(ReportContent, ReportsAgreeWithTheReference) {
          Changed(big, {0, 31999, 32000, 63999, 262143, 262144, 799999, 800000, big.size() - 1}),
          big},
         {"every byte of a long stretch differs", big, ChangedRun(big, 1000, 100000)},
-        {"every byte differs", Random(70000, 3), Random(70000, 4)},
+        {"every byte differs", SeededBytes(70000, 3), SeededBytes(70000, 4)},
         {"differences all over several blocks", large, sparse_changes},
     };
     for (const Case& c : cases) {
@@ -112,7 +105,7 @@ TEST(ReportContent, ReportsAgreeWithTheReference) {
 // bytes (65518 bytes), and again at the end of the block; the order stays ascending.
 TEST(ReportContent, TheLineBufferIsWrittenWhenFull) {
     ScratchFolder dir;
-    const Bytes first = Random(20000, 11);
+    const Bytes first = SeededBytes(20000, 11);
     const Bytes second = ChangedRun(first, 100, 10000);
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", second);
@@ -137,7 +130,7 @@ TEST(ReportContent, TheLineBufferIsWrittenWhenFull) {
 // lines by the sizes the panes show, no line from a byte that was not read); one that grows is
 // compared only up to the size the panes show.
 TEST(ReportContent, FilesThatChangeSizeDuringTheComparison) {
-    const Bytes first = Random(1 << 20, 12);
+    const Bytes first = SeededBytes(1 << 20, 12);
     Bytes second = first;
     for (size_t i = 3; i < second.size(); i += 100) second[i] ^= 0x11;
     struct Case {

@@ -25,13 +25,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Random(size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    Bytes bytes(n);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
 Bytes Changed(Bytes bytes, const std::vector<size_t>& at) {
     for (size_t i : at) bytes[i] ^= 0xA5;
     return bytes;
@@ -45,7 +38,7 @@ size_t LineCount(const std::string& text) {
 // one F2 writes for the same files, and nothing goes to standard error.
 TEST(ReportMode, ExitCodesAndTheReportF2Writes) {
     ScratchFolder dir;
-    const Bytes base = Random(300000, 1);
+    const Bytes base = SeededBytes(300000, 1);
     struct Case {
         const char* what;
         Bytes first;
@@ -147,7 +140,7 @@ TEST(ReportMode, AMissingOrExtraWordGivesTheUsageLines) {
 // output that is one of the files (">> FILE1"), is trouble.
 TEST(ReportMode, StandardOutput) {
     ScratchFolder dir;
-    const Bytes first = Random(200000, 2);
+    const Bytes first = SeededBytes(200000, 2);
     const Bytes second = Changed(first, {7, 150000});
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", second);
@@ -206,7 +199,7 @@ int RunInProcess(FakeConsole& console, const std::vector<std::string>& args) {
 // percentage, erased at the end; nothing when standard error is no terminal.
 TEST(ReportMode, TheProgressLineOnATerminal) {
     ScratchFolder dir;
-    const Bytes first = Random(24 << 20, 3);
+    const Bytes first = SeededBytes(24 << 20, 3);
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", Changed(first, {5, 20 << 20}));
     const std::vector<std::string> args = {"zrv", "--report", dir.Path("out.txt"), a, b};

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 ScratchFolder::ScratchFolder() {
@@ -51,5 +52,12 @@ std::vector<uint8_t> ScratchFolder::Read(const std::string& name) const {
 std::vector<uint8_t> CountingBytes(size_t n, uint8_t start) {
     std::vector<uint8_t> bytes(n);
     for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(start + i);
+    return bytes;
+}
+
+std::vector<uint8_t> SeededBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> bytes(n);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
     return bytes;
 }

@@ -25,3 +25,5 @@ struct ScratchFolder {
 
 // n bytes counting up from `start` (wrapping at 256).
 std::vector<uint8_t> CountingBytes(size_t n, uint8_t start = 0);
+// n pseudo-random bytes, the same for the same seed.
+std::vector<uint8_t> SeededBytes(size_t n, unsigned seed);
