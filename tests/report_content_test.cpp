@@ -99,6 +99,11 @@ TEST(ReportContent, ReportsAgreeWithTheReference) {
         const std::string b = dir.Write("b.bin", c.second);
         EXPECT_EQ(ReportOf(dir, a, b), ReferenceReport(c.first, c.second, a, b));
     }
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", small);
+    const std::string b = dir.Write("b.bin", Changed(small, {9}));
+    EXPECT_EQ(ReportOf(dir, a, b),
+              "Comparing a.bin and b.bin\r\n00000009: 09 F6\r\n\r\n1 differences found\r\n");
 }
 
 // Over 3854 differences in one block: the line buffer goes out when it holds 3854 lines of 17

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -173,6 +174,7 @@ TEST(ReportMode, StandardOutput) {
 // standard error, with the clock's time of each write.
 struct FakeConsole {
     bool terminal = true;
+    bool output_terminal = false;
     int64_t step_ms = 70;
     int64_t now = 0;
     std::vector<std::pair<int64_t, std::string>> written;
@@ -180,6 +182,7 @@ struct FakeConsole {
     ReportConsole Table() {
         ReportConsole console;
         console.error_is_terminal = [this] { return terminal; };
+        console.output_is_terminal = [this] { return output_terminal; };
         console.write_error = [this](std::string_view bytes) {
             written.emplace_back(now, std::string(bytes));
         };
@@ -234,6 +237,24 @@ TEST(ReportMode, TheProgressLineOnATerminal) {
     EXPECT_EQ(RunInProcess(pipe, args), 1);
     EXPECT_TRUE(pipe.written.empty());
     EXPECT_TRUE(pipe.erasing.empty());
+
+    // Nor when the report goes to the terminal itself (here standard output is a file that
+    // the console calls a terminal; the run closes it, the test's own comes back after).
+    FakeConsole shown;
+    shown.output_terminal = true;
+    std::fflush(stdout);
+    const int saved_output = ::dup(1);
+    const int shown_output = ::open(dir.Path("shown.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(saved_output, 0);
+    ASSERT_GE(shown_output, 0);
+    ::dup2(shown_output, 1);
+    ::close(shown_output);
+    const int shown_code = RunInProcess(shown, {"zrv", "--report", "-", a, b});
+    ::dup2(saved_output, 1);
+    ::close(saved_output);
+    EXPECT_EQ(shown_code, 1);
+    EXPECT_TRUE(shown.written.empty());
+    EXPECT_EQ(dir.Read("shown.txt"), dir.Read("out.txt"));
 
     // A comparison over within the second shows nothing either.
     FakeConsole quick;

@@ -174,7 +174,9 @@ std::string OutputName(const std::string& out) {
 int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::string& out,
                   const std::string& first_name, const std::string& second_name) {
     ProgressLine progress{console};
-    progress.terminal = console.error_is_terminal();
+    // A report shown on a terminal would be overwritten by the progress line.
+    progress.terminal = console.error_is_terminal() &&
+                        !(out == kStandardOutputName && console.output_is_terminal());
     progress.started = console.milliseconds();
     if (!OpenComparedFiles(state, console, first_name, second_name)) return kTrouble;
     DiskFile output;

@@ -16,7 +16,8 @@
 // Progress. When standard error is a terminal and the comparison has run for a second, the
 // line "zrv: NN%" (the part of the driving file compared) stands on standard error, rewritten
 // in place at most ten times a second, and is erased before the program ends (by a terminating
-// signal too). Nothing of it when standard error is not a terminal.
+// signal too). Nothing of it when standard error is not a terminal, nor when the report itself
+// goes to a terminal on standard output.
 #pragma once
 
 #include <string_view>

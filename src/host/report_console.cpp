@@ -49,6 +49,7 @@ void SetErasing(bool on) {
 ReportConsole SystemReportConsole() {
     ReportConsole console;
     console.error_is_terminal = [] { return ::isatty(STDERR_FILENO) == 1; };
+    console.output_is_terminal = [] { return ::isatty(STDOUT_FILENO) == 1; };
     console.write_error = WriteAllToError;
     console.milliseconds = [] {
         return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -16,6 +16,7 @@ inline constexpr std::string_view kProgressLineErase = "\r         \r";
 
 struct ReportConsole {
     std::function<bool()> error_is_terminal;
+    std::function<bool()> output_is_terminal;  // standard output
     // Writes the bytes on standard error as they are (no line end added).
     std::function<void(std::string_view bytes)> write_error;
     // Milliseconds of a clock that only goes forward.
