@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/compare_report.h"
 #include "commands/difference_map_state.h"
 #include "commands/hex_converter.h"
 #include "commands/load_new_file.h"
@@ -55,6 +56,7 @@ struct ProgramState {
     HexConverterState converter;
     NewFileBox new_file;
     DifferenceMapState difference_map;
+    ReportState report;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;

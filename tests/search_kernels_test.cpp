@@ -8,17 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/kernel_levels.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<KernelLevel> RunnableLevels() {
-    std::vector<KernelLevel> levels;
-    for (KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2}) {
-        if (KernelLevelSupported(level)) levels.push_back(level);
-    }
-    return levels;
-}
 
 const char* LevelName(KernelLevel level) {
     switch (level) {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "commands/byte_editor.h"
+#include "commands/compare_report.h"
 #include "commands/difference_map.h"
 #include "commands/go_to.h"
 #include "commands/hex_converter.h"
@@ -33,6 +34,7 @@ constexpr std::array kKeyTable{
     Cmd(key::Esc, QuitProgram),
     Cmd(key::Space, SwitchPanes),
     Cmd(key::F1, ShowHelp),
+    Cmd(key::F2, CompareReport),
     Cmd(key::F3, HexConverter),
     Cmd(key::F4, ByteEditor),
     Cmd(key::F5, GotoAddress),

@@ -4,8 +4,9 @@
 namespace {
 
 // The command forms beyond the usage lines, each with what it does.
-constexpr std::array<std::array<std::string_view, 2>, 3> kForms = {{
+constexpr std::array<std::array<std::string_view, 2>, 4> kForms = {{
     {"zrv -- FILE1 FILE2", "the same, for names that begin with \"-\""},
+    {"zrv --report OUT FILE1 FILE2", "the F2 report to OUT (- standard output)"},
     {"zrv --help", "this text"},
     {"zrv --version", "the version and its release date"},
 }};
@@ -30,6 +31,7 @@ constexpr KeySummaryLine kKeySummary[] = {
     {"Enter", "sync on or off", {key::Enter}},
     {"+ -", "next, previous difference", {key::Plus, key::Minus}},
     {"F1", "help", {key::F1}},
+    {"F2", "write a report of every differing byte to a file", {key::F2}},
     {"F3", "hex converter", {key::F3}},
     {"F4", "edit the byte under the cursor (Enter writes it)", {key::F4}},
     {"Shift-F4", "copy the other pane's byte at the cursor into the file", {key::ShiftF4}},

@@ -45,6 +45,7 @@ FileOps SystemFileOps() {
     ops.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
     ops.stat = [](const char* path, struct stat* info) { return ::stat(path, info); };
     ops.futimens = [](int fd, const struct timespec times[2]) { return ::futimens(fd, times); };
+    ops.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
     ops.fcntl = [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); };
     ops.current_directory = SystemCurrentDirectory;
     return ops;

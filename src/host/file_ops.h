@@ -27,6 +27,7 @@ struct FileOps {
     std::function<int(int fd, struct stat* info)> fstat;
     std::function<int(const char* path, struct stat* info)> stat;
     std::function<int(int fd, const struct timespec times[2])> futimens;
+    std::function<int(int fd, off_t length)> ftruncate;
     // Only F_GETFL and F_SETFL are used (to take O_NONBLOCK off after a safe open).
     std::function<int(int fd, int command, int argument)> fcntl;
     // The current directory; false (with errno set) when it cannot be found.

@@ -89,6 +89,29 @@ uint16_t OpenReplacing(FileLayer& layer, const std::string& name, DiskFile& file
     return 0;
 }
 
+// Creates the file or opens it for writing without emptying it. The open never blocks (a FIFO
+// without a reader fails at once instead of waiting for one) and only a regular file is kept.
+uint16_t OpenKeeping(FileLayer& layer, const std::string& name, DiskFile& file) {
+    int fd;
+    do {
+        fd = layer.ops.open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                            0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno == ENXIO ? kNotRegularFile : NameErrorCode(layer, name, errno);
+    struct stat info {};
+    if (layer.ops.fstat(fd, &info) != 0) {
+        return CloseAfterRefusal(layer, fd, IoCodeFromErrno(errno));
+    }
+    if (!S_ISREG(info.st_mode)) return CloseAfterRefusal(layer, fd, kNotRegularFile);
+    const int flags = layer.ops.fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || layer.ops.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return CloseAfterRefusal(layer, fd, IoCodeFromErrno(errno));
+    }
+    file.fd = fd;
+    file.is_block_device = false;
+    return 0;
+}
+
 // Writes until count bytes are written or a call fails; gives the bytes written and sets
 // IoResult when that is short of count. A call that writes nothing counts as a full disk.
 int64_t WriteAll(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count) {
@@ -155,6 +178,9 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
             break;
         case OpenMode::ReadWrite:
             code = OpenExisting(layer, name, O_RDWR, file);
+            break;
+        case OpenMode::WriteKeeping:
+            code = OpenKeeping(layer, name, file);
             break;
         default:
             code = IoCodeFromErrno(EINVAL);
@@ -227,6 +253,19 @@ void SeekFile(FileLayer& layer, DiskFile& file, int64_t position) {
     if (layer.ops.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) < 0) {
         FailWithErrno(layer, errno);
     }
+}
+
+void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length) {
+    if (!RequireOpen(layer, file)) return;
+    if (length < 0 || length > std::numeric_limits<off_t>::max()) {
+        FailWithErrno(layer, EINVAL);
+        return;
+    }
+    int result;
+    do {
+        result = layer.ops.ftruncate(file.fd, static_cast<off_t>(length));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) FailWithErrno(layer, errno);
 }
 
 int64_t FileLength(FileLayer& layer, DiskFile& file) {

@@ -52,7 +52,7 @@ inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
     return a.valid && b.valid && a.time.tv_sec == b.time.tv_sec && a.time.tv_nsec == b.time.tv_nsec;
 }
 
-enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
+enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2, WriteKeeping = 3 };
 
 // Maps an errno value to the code callers know (never 0).
 uint16_t IoCodeFromErrno(int error);
@@ -63,8 +63,11 @@ uint16_t FetchIoResult(FileLayer& layer);
 // Opens a file. Read: refuses anything but a regular file or a block device, opens without
 // blocking and without taking a controlling terminal, and refuses if the file changed between
 // the look at the name and the open. Write: create or replace. ReadWrite: an existing file.
-// ReadWrite, like Read, takes only a regular file or a block device. A record still open is
-// closed first. Gives 0 on success, else the code; it does not touch IoResult (callers store
+// ReadWrite, like Read, takes only a regular file or a block device. WriteKeeping: create, or
+// open for writing keeping the bytes it holds (so that a caller can look at what the name led to
+// before it empties it with TruncateFile); the open never blocks nor takes a controlling
+// terminal, and anything but a regular file (a FIFO, a device) is refused with kNotRegularFile,
+// a folder with kIoAccessDenied. A record still open is closed first. Gives 0 on success, else the code; it does not touch IoResult (callers store
 // the code).
 uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, OpenMode mode);
 
@@ -84,6 +87,8 @@ bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t val
 // Closes every descriptor the record holds and marks it closed.
 void CloseFile(FileLayer& layer, DiskFile& file);
 void SeekFile(FileLayer& layer, DiskFile& file, int64_t position);
+// Cuts the file to the length (0 empties it); the position is left where it was.
+void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length);
 // The size in bytes (a block device is measured by seeking to its end); position unchanged.
 // A failure gives 0.
 int64_t FileLength(FileLayer& layer, DiskFile& file);
