@@ -50,6 +50,32 @@ TEST(MouseBoxes, ClicksCloseOrConfirmTheBoxesOrMoveBetweenTheirFields) {
     }
 }
 
+// The report's name box and the load box take the right button as Enter; the byte editor does
+// not, so a stray click never writes a byte.
+TEST(MouseBoxes, TheRightButtonConfirmsTheReportAndLoadBoxesButNotTheByteEditor) {
+    ScratchFolder dir;
+    const auto [a, b] = WriteOneByteApart(dir, 4000, 700);
+    const std::string report = dir.Path("report.txt");
+    const HeadlessResult reported =
+        RunScript(a, b, "F2 =" + report + " click 60 20 right @x F10");
+    ASSERT_EQ(reported.exit_code, 0);
+    EXPECT_EQ(reported.modal_at("x"), Modal::Browsing);
+    const std::vector<uint8_t> text = dir.Read("report.txt");
+    EXPECT_EQ(std::string(text.begin(), text.end()),
+              "Comparing a.bin and b.bin\r\n000002BC: BC BD\r\n\r\n1 differences found\r\n");
+
+    const std::string other = dir.Write("other.bin", "other");
+    const HeadlessResult loaded = RunScript(a, b, "F9 =" + other + " click 60 20 right @x F10");
+    ASSERT_EQ(loaded.exit_code, 0);
+    EXPECT_EQ(loaded.modal_at("x"), Modal::Browsing);
+    EXPECT_EQ(loaded.state->view.file[kUpperPane].FileSize, 5);
+
+    const HeadlessResult edited = RunScript(a, b, "F4 =41 click 60 20 right @x Esc F10");
+    ASSERT_EQ(edited.exit_code, 0);
+    EXPECT_EQ(edited.modal_at("x"), Modal::ByteEditor);
+    EXPECT_EQ(dir.Read("a.bin")[0], 0x00);
+}
+
 TEST(MouseBoxes, AClickOnTheConvertersOtherFieldEditsItThenTheFirstAgain) {
     ScratchFolder dir;
     const auto [a, b] = WriteOneByteApart(dir, 4000, 700);
