@@ -1,34 +1,56 @@
-# The two commands of the README, `make run` and `make test`, and `make bench`.
+# The two commands of the README, `make run` and `make test`, and `make bench`, `make sanitize`
+# and `make fuzz`.
 # Each target first installs the Debian packages it needs that are missing (tools/install-deps
-# holds the lists), then configures $(BUILD) when that is due (tools/configure-build). `make`
-# and `make run` configure without the tests, so they need no test or benchmark libraries;
-# `make test` turns the tests on in the same folder.
+# holds the lists), then configures its build folder when that is due (tools/configure-build).
+# `make` and `make run` configure $(BUILD) without the tests, so they need no test or benchmark
+# libraries; `make test` turns the tests on in the same folder. `make sanitize` builds everything
+# with AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD) and runs the whole
+# test suite there, end-to-end tests included (they run the sanitized zrv); `make fuzz` builds
+# the libFuzzer targets in $(FUZZ_BUILD) and runs each from its corpus (fuzz/fuzzers.cmake).
 BUILD := build
+SANITIZE_BUILD := build-sanitize
+FUZZ_BUILD := build-fuzz
 ARGS ?= examples/firmware-1.0.bin examples/firmware-1.1.bin
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# $(call prepare,PACKAGE SETS,BUILD FEATURES): install what is missing, then configure.
-prepare = tools/install-deps $(1) && tools/configure-build $(BUILD) $(2)
+# Every sanitizer finding fails the program that met it, and with it the test: leaks included,
+# with a stack trace.
+ASAN_CHECKS := detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1
+ASAN_CHECKS := $(ASAN_CHECKS):check_initialization_order=1:strict_init_order=1
+SANITIZER_ENV := ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all configure run test bench clean
+# $(call prepare,PACKAGE SETS,BUILD FOLDER AND FEATURES): install what is missing, then configure.
+prepare = tools/install-deps $(1) && tools/configure-build $(2)
+
+.PHONY: all configure run test bench sanitize fuzz clean
 
 all: configure
 	cmake --build $(BUILD) --target zrv -j $(JOBS)
 
 configure:
-	@$(call prepare,build)
+	@$(call prepare,build,$(BUILD))
 
 run: all
 	$(BUILD)/zrv $(ARGS)
 
 test:
-	@$(call prepare,build tests bench,tests)
+	@$(call prepare,build tests bench,$(BUILD) tests)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench:
-	@$(call prepare,build bench,bench)
+	@$(call prepare,build bench,$(BUILD) bench)
 	cmake --build $(BUILD) --target zrv zrv_bench zrv_headless -j $(JOBS)
 
+sanitize:
+	@$(call prepare,build tests clang,$(SANITIZE_BUILD) tests sanitize)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz:
+	@$(call prepare,build clang,$(FUZZ_BUILD) fuzz)
+	cmake --build $(FUZZ_BUILD) --target zrv_fuzzers -j $(JOBS)
+	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,7 +1,7 @@
 // zrv_headless: runs the program without a terminal on two files with keys from the command
 // line, and prints how long the run took and where the cursors ended.
 //
-//   zrv_headless [--rows N] [--screen] FILE1 FILE2 -- WORD...
+//   zrv_headless [--rows N] [--screen] [--times] FILE1 FILE2 -- WORD...
 //
 // The words are a key script (src/host/key_script.h): keys ("+", "F7", "C-End", "#N", "=TEXT",
 // "KEY*N", "!Esc" typed ahead), mouse reports, "resize ROWS", "wait CS" and "@NAME"
@@ -9,7 +9,10 @@
 // does not know prints the usage and ends with 2.
 //
 // The output is one line: wall and CPU seconds of the whole run, the exit code, the offsets
-// under the two cursors, the steps used and the process's peak resident size. --screen also
+// under the two cursors, the steps used and the process's peak resident size. --times adds a
+// line per checkpoint, "@NAME at_s=T since_s=D": the seconds from the start of the run to the
+// moment the program waited there, and from the checkpoint before (so "@a F6 @b" times one
+// F6 with the refresh after it). --screen also
 // prints the screen at every checkpoint (after a line "@NAME") and the final screen (bytes
 // outside printable ASCII as "."); the quitting keys give back the screen as it was before the
 // program, so leave them out, or put a checkpoint before them, to see the program's own.
@@ -30,7 +33,8 @@ namespace {
 
 [[noreturn]] void Usage(const std::string& why) {
     std::fprintf(stderr, "zrv_headless: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: zrv_headless [--rows N] [--screen] FILE1 FILE2 -- WORD...\n");
+    std::fprintf(stderr,
+                 "usage: zrv_headless [--rows N] [--screen] [--times] FILE1 FILE2 -- WORD...\n");
     const std::string words(KeyScriptSummary());
     std::fprintf(stderr, "  WORD: %s\n", words.c_str());
     std::exit(2);
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
     HeadlessConfig config;
     config.keep_screens = false;
     bool show_screen = false;
+    bool show_times = false;
     std::vector<std::string> names;
     int i = 1;
     for (; i < argc; ++i) {
@@ -71,6 +76,8 @@ int main(int argc, char** argv) {
             config.rows = std::atoi(argv[++i]);
         } else if (arg == "--screen") {
             show_screen = true;
+        } else if (arg == "--times") {
+            show_times = true;
         } else {
             names.emplace_back(arg);
         }
@@ -97,6 +104,16 @@ int main(int argc, char** argv) {
         static_cast<long long>(OffsetUnderCursor(*result.state, kUpperPane)),
         static_cast<long long>(OffsetUnderCursor(*result.state, kLowerPane)), result.keys_used,
         usage.ru_maxrss);
+    if (show_times) {
+        auto previous = wall_before;
+        for (const HeadlessCheckpoint& reached : result.checkpoints) {
+            const std::chrono::duration<double> at = reached.reached - wall_before;
+            const std::chrono::duration<double> since = reached.reached - previous;
+            std::printf("@%s at_s=%.6f since_s=%.6f\n", reached.name.c_str(), at.count(),
+                        since.count());
+            previous = reached.reached;
+        }
+    }
     if (!result.error_output.empty()) std::fprintf(stderr, "%s", result.error_output.c_str());
     if (show_screen) {
         for (const HeadlessCheckpoint& reached : result.checkpoints) {

@@ -69,6 +69,19 @@ void BM_LastDifference(benchmark::State& bench) {
 }
 BENCHMARK(BM_LastDifference)->Apply(Levels);
 
+// Counting, as the difference map does: the same bytes whether few or all of them differ.
+void BM_CountDifferences(benchmark::State& bench) {
+    KernelLevel level;
+    if (!UseLevel(bench, &level)) return;
+    const std::vector<uint8_t> a = RandomBytes(kSpan, 1);
+    const std::vector<uint8_t> b = RandomBytes(kSpan, 2);
+    for (auto _ : bench) {
+        benchmark::DoNotOptimize(CountDifferences(a.data(), b.data(), kSpan, level));
+    }
+    bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations() * 2 * kSpan));
+}
+BENCHMARK(BM_CountDifferences)->Apply(Levels);
+
 // A pattern that is not in the random span; range(1) is its length, range(2) 1 for caseless.
 void BM_FirstMatch(benchmark::State& bench) {
     KernelLevel level;

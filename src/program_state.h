@@ -8,20 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "commands/compare_report.h"
+#include "commands/difference_map_state.h"
 #include "commands/hex_converter.h"
+#include "commands/load_new_file.h"
 #include "commands/search_target.h"
 #include "host/host.h"
 #include "host/text_screen.h"
 #include "system/color_scheme.h"
 #include "system/file_access.h"
 #include "system/keyboard.h"
+#include "system/mouse_state.h"
 #include "system/screen_services.h"
 #include "system/shown_boxes.h"
 #include "view/geometry.h"
 #include "view/pane_state.h"
 
-// Which box is open (ModalState); Browsing while none is. The key reader and, later, the mouse
-// act on it; the values are the codes the boxes have always had.
+// Which box is open (ModalState); Browsing while none is. The key reader and the mouse's click
+// tables act on it; the values are the codes the boxes have always had.
 enum class Modal : int {
     Browsing = 0,
     Help = 1,
@@ -30,6 +34,7 @@ enum class Modal : int {
     ByteEditor = 4,
     GoTo = 5,
     Search = 7,
+    DifferenceMap = 8,
     NewFile = 9,
     Message = 11,
 };
@@ -47,15 +52,19 @@ struct ProgramState {
     Geometry geo;
     FileLayer files;
     KeyboardState keyboard;
+    MouseState mouse;
     ViewState view;
     SearchTarget search;
     HexConverterState converter;
+    NewFileBox new_file;
+    DifferenceMapState difference_map;
+    ReportState report;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;
     bool SyncMode = true;
     Modal ModalState = Modal::Browsing;
     bool InsertMode = true;
-    bool MouseAbsent = true;
-    bool MouseBusy = false;
+    bool MouseAbsent = true;  // the host reports no mouse: every mouse report is dropped
+    bool MouseBusy = false;   // a long run works: clicks made meanwhile are dropped
 };

@@ -129,7 +129,7 @@ TEST(Status, PercentageTable) {
             ASSERT_TRUE(session->Press(key::CtrlEnd));
         }
         for (int i = 0; i < c.presses; ++i) ASSERT_TRUE(session->Press(key::PgDn));
-        ASSERT_TRUE(session->Press(key::F6));  // an unbound key: only the status is redrawn
+        ASSERT_TRUE(session->Press('x'));  // an unbound key: only the status is redrawn
         EXPECT_EQ(RowText(session->state().screen, 0, 76, 79), c.shown) << c.size;
     }
 }

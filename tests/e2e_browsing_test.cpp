@@ -127,7 +127,9 @@ std::vector<std::string> RowTexts(TmuxSession& tmux, int rows) {
     return texts;
 }
 
-TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAndMouseReportsAreDropped) {
+// Mouse reports come first (a click on a byte moves the cursor, the wheel does nothing), then
+// the window grows and shrinks back while their bytes may still be decoded.
+TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAroundMouseReports) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(3000));
     TmuxSession tmux(80, 25, Zrv(a, a));
@@ -145,19 +147,26 @@ TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAndMouseReportsAreDropped) {
     })) << tmux.Capture();
     EXPECT_EQ(RowTexts(tmux, 30)[14].substr(0, 20), before[0].substr(0, 20));
     tmux.Resize(80, 25);
-    // Back at 25 rows the screen is the one the program started with.
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowTexts(tmux, 25) == before; }))
-        << tmux.Capture();
+    // Back at 25 rows the screen is the one the program started with, but for the title rows,
+    // which show the offsets under the cursors.
+    const auto same_but_titles = [&](const std::vector<std::string>& rows) {
+        for (int row = 1; row < 25; ++row) {
+            if (row != 12 && rows[row] != before[row]) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowTexts(tmux, 25)[0].find("00000012") != std::string::npos &&
+               same_but_titles(RowTexts(tmux, 25));
+    })) << tmux.Capture();
+    const std::string title = RowTexts(tmux, 25)[0];
     // A key after them still acts: only the title rows, which show the offsets under the
     // cursors, change.
     tmux.SendKeys({"Down"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowTexts(tmux, 25)[0] != before[0]; }))
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowTexts(tmux, 25)[0] != title; }))
         << tmux.Capture();
-    const std::vector<std::string> after = RowTexts(tmux, 25);
-    for (int row = 1; row < 25; ++row) {
-        if (row == 12) continue;
-        EXPECT_EQ(after[row], before[row]) << row;
-    }
+    EXPECT_NE(RowTexts(tmux, 25)[0].find("00000022"), std::string::npos);
+    EXPECT_TRUE(same_but_titles(RowTexts(tmux, 25)));
 
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil(

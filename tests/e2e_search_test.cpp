@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "support/fixture_files.h"
 #include "support/tmux_session.h"
@@ -19,11 +21,20 @@ bool Shows(TmuxSession& tmux, const std::string& text) {
 
 TEST(EndToEnd, SearchingBoxIsSeenAndEscStopsTheRun) {
     ScratchFolder dir;
-    // Two sparse files of 16 GiB that differ only in their last byte: reading them to the end
-    // takes seconds, so the run is still working when the Esc arrives.
-    constexpr int64_t kSize = int64_t{16} << 30;
-    const std::string a = dir.Sparse("a.bin", kSize);
-    const std::string b = dir.Sparse("b.bin", kSize, {{kSize - 1, 1}});
+    // Two sparse files of 64 GiB that differ only in their last byte. Each holds a block of
+    // written zeros every 4 MiB, the second file's halfway between the first file's, so that
+    // no stretch of more than 2 MiB is a hole in both: the run reads half of the files, which
+    // takes seconds, and is still working when the Esc arrives.
+    constexpr int64_t kSize = int64_t{64} << 30;
+    constexpr int64_t kEvery = int64_t{4} << 20;
+    std::vector<std::pair<int64_t, uint8_t>> blocks_a, blocks_b;
+    for (int64_t at = 0; at < kSize; at += kEvery) {
+        blocks_a.emplace_back(at, 0);
+        blocks_b.emplace_back(at + kEvery / 2, 0);
+    }
+    blocks_b.emplace_back(kSize - 1, 1);
+    const std::string a = dir.Sparse("a.bin", kSize, blocks_a);
+    const std::string b = dir.Sparse("b.bin", kSize, blocks_b);
     TmuxSession tmux(80, 25, ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
                                  "; echo \"zrv exit $?\"; exec sleep 600");
     ASSERT_TRUE(tmux.started());

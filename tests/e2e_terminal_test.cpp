@@ -47,7 +47,9 @@ class TerminalEndToEnd : public ::testing::Test {
     static void ExpectTerminalGivenBack(TmuxSession& tmux) {
         EXPECT_FALSE(tmux.AlternateScreenOn());
         EXPECT_TRUE(tmux.CursorVisible());
-        EXPECT_EQ(tmux.Display("#{keypad_cursor_flag} #{keypad_flag} #{mouse_sgr_flag}"), "0 0 0");
+        EXPECT_EQ(tmux.Display("#{keypad_cursor_flag} #{keypad_flag} #{mouse_button_flag} "
+                               "#{mouse_sgr_flag}"),
+                  "0 0 0 0");
         EXPECT_TRUE(Shows(tmux, kShellText));
         EXPECT_TRUE(Shows(tmux, ", modes kept"));
         EXPECT_FALSE(Shows(tmux, "10Quit"));

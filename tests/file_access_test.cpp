@@ -288,6 +288,7 @@ TEST(FileAccess, EveryOperationOnAClosedFileGives103) {
         {"ReadBlock", [&] { EXPECT_EQ(ReadBlock(layer, file, buffer, 4), 0); }},
         {"WriteBlock", [&] { WriteBlock(layer, file, buffer, 4); }},
         {"WriteBlockCounted", [&] { EXPECT_EQ(WriteBlockCounted(layer, file, buffer, 4), 0); }},
+        {"WriteByteAt", [&] { EXPECT_FALSE(WriteByteAt(layer, file, 0, 'x')); }},
         {"CloseFile", [&] { CloseFile(layer, file); }},
         {"SeekFile", [&] { SeekFile(layer, file, 0); }},
         {"FileLength", [&] { EXPECT_EQ(FileLength(layer, file), 0); }},
@@ -380,6 +381,57 @@ TEST(FileAccess, ShortWriteIsAnError) {
         EXPECT_EQ(FetchIoResult(layer), c.code);
         CloseFile(layer, file);
         EXPECT_EQ(Text(dir.Read("out")), "12341234");
+    }
+}
+
+// One byte in place with one positioned call: the file's position and length stay; a call that
+// writes nothing is a full disk; an interrupted call is made again.
+TEST(FileAccess, OneByteIsWrittenInPlaceWithOnePositionedWrite) {
+    ScratchFolder dir;
+    struct Case {
+        const char* what;
+        std::vector<ssize_t> answers;  // what the calls give before the real call: -2 EINTR
+        bool written;
+        uint16_t code;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"written", {}, true, 0, "abXdef"},
+        {"interrupted, then written", {-2}, true, 0, "abXdef"},
+        {"nothing written", {0}, false, kOtherErrorBase + ENOSPC, "abcdef"},
+        {"i/o error", {-1}, false, kOtherErrorBase + EIO, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = dir.Write("data", "abcdef");
+        FileLayer layer;
+        const auto real_pwrite = layer.ops.pwrite;
+        std::vector<size_t> counts;
+        size_t call = 0;
+        layer.ops.pwrite = [&](int fd, const void* buffer, size_t count, off_t offset) -> ssize_t {
+            counts.push_back(count);
+            if (call < c.answers.size()) {
+                const ssize_t answer = c.answers[call++];
+                if (answer < 0) errno = answer == -2 ? EINTR : EIO;
+                return answer < 0 ? -1 : answer;
+            }
+            return real_pwrite(fd, buffer, count, offset);
+        };
+        layer.ops.write = [](int, const void*, size_t) -> ssize_t {
+            ADD_FAILURE() << "a plain write";
+            return -1;
+        };
+        DiskFile file;
+        ASSERT_EQ(OpenFile(layer, name, file, OpenMode::ReadWrite), 0);
+        SeekFile(layer, file, 1);
+        EXPECT_EQ(WriteByteAt(layer, file, 2, 'X'), c.written);
+        EXPECT_EQ(FetchIoResult(layer), c.code);
+        for (size_t count : counts) EXPECT_EQ(count, 1u);
+        char next = 0;
+        EXPECT_EQ(ReadBlock(layer, file, &next, 1), 1);
+        EXPECT_EQ(next, 'b') << "the position stays";
+        CloseFile(layer, file);
+        EXPECT_EQ(Text(dir.Read("data")), c.content);
     }
 }
 

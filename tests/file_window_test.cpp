@@ -242,16 +242,7 @@ TEST(FileWindow, FailedForcedReReadIsFatal) {
     HeadlessConfig config;
     config.args = {"zrv", dir.Write("a", CountingBytes(1000)), dir.Write("b", "x")};
     config.keys = Keys({key::Enter});  // dismisses the message
-    config.adjust_file_ops = [fail](FileOps& ops) {
-        auto real_read = ops.read;
-        ops.read = [fail, real_read](int fd, void* buffer, size_t count) -> ssize_t {
-            if (*fail) {
-                errno = EIO;
-                return -1;
-            }
-            return real_read(fd, buffer, count);
-        };
-    };
+    config.adjust_file_ops = [fail](FileOps& ops) { FailReadsWhile(ops, fail); };
     auto session = StartHeadlessSession(std::move(config));
     ASSERT_FALSE(session->ended);
     *fail = true;

@@ -9,7 +9,6 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/key_script.h"
 #include "system/number_text.h"
 #include "system/screen_services.h"
 #include "view/file_window.h"
@@ -17,10 +16,6 @@
 namespace {
 
 constexpr uint8_t kFill = 0xB1;
-
-std::vector<KeyCode> Repeated(KeyCode code, int times) {
-    return std::vector<KeyCode>(static_cast<size_t>(times), code);
-}
 
 // Cells first..last of a row, an empty field cell shown as '.'.
 std::string FieldText(const TextScreen& screen, int row, int first, int last) {
@@ -43,18 +38,17 @@ TEST(GoTo, TheFieldStandsOverTheFirstAddressOfTheActivePane) {
                       b = dir.Write("b", CountingBytes(900));
     struct Case {
         const char* what;
-        std::vector<KeyCode> before;
+        std::string before;  // script ahead of F5
         int row;
     };
-    const std::vector<Case> cases = {{"upper pane", {}, 1}, {"lower pane", {key::Tab}, 13}};
+    const std::vector<Case> cases = {{"upper pane", "", 1}, {"lower pane", "Tab", 13}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HeadlessResult result =
-            RunZrv(a, b, ScriptThenQuit({c.before, {key::F5, '1', 'a', key::Esc}}));
+            RunScript(a, b, c.before + " @before F5 @up 1 a @typed Esc @closed F10");
         ASSERT_EQ(result.exit_code, 0);
-        const size_t f5 = c.before.size();
-        const TextScreen& before = result.at_wait[f5];
-        const TextScreen& up = result.at_wait[f5 + 1];
+        const TextScreen& before = result.screen_at("before");
+        const TextScreen& up = result.screen_at("up");
         const ColorScheme& scheme = result.state->scheme;
         for (int r = 0; r < 24; ++r) {
             for (int col = 0; col < kScreenCols; ++col) {
@@ -71,12 +65,12 @@ TEST(GoTo, TheFieldStandsOverTheFirstAddressOfTheActivePane) {
         EXPECT_EQ(up.cursor_row, c.row);
         EXPECT_EQ(up.cursor_shape, CursorShape::Line);
         // Digits show upper-case as they are typed, the cursor after the last.
-        const TextScreen& typed = result.at_wait[f5 + 3];
+        const TextScreen& typed = result.screen_at("typed");
         EXPECT_EQ(FieldText(typed, c.row, 2, 9), "1A......");
         EXPECT_EQ(AttrAt(typed, 3, c.row), scheme.AttrDiff);
         EXPECT_EQ(typed.cursor_col, 4);
         // Esc gives the screen back as it was, key bar and hidden cursor included.
-        EXPECT_EQ(result.at_wait[f5 + 4], before);
+        EXPECT_EQ(result.screen_at("closed"), before);
         EXPECT_EQ(result.state->ModalState, Modal::Browsing);
     }
 }
@@ -85,16 +79,10 @@ TEST(GoTo, EscOrAnEmptyFieldMovesNothing) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(1000)),
                       b = dir.Write("b", CountingBytes(1000));
-    const std::vector<std::vector<KeyCode>> inputs = {
-        {key::Enter},
-        {'1', '2', key::Esc},
-        {'1', key::Backspace, key::Enter},
-        {key::Backspace, key::Enter},
-    };
-    for (const std::vector<KeyCode>& input : inputs) {
-        SCOPED_TRACE(input.size());
+    for (const char* input : {"Enter", "=12 Esc", "1 BSpace Enter", "BSpace Enter"}) {
+        SCOPED_TRACE(input);
         const HeadlessResult result =
-            RunZrv(a, b, ScriptThenQuit({{key::PgDn, key::Down, key::Right, key::F5}, input}));
+            RunScript(a, b, "PgDn Down Right F5 " + std::string(input) + " F10");
         ASSERT_EQ(result.exit_code, 0);
         EXPECT_EQ(ScreenBeforeLastKey(result), result.at_wait[3]);
         const ProgramState& s = *result.state;
@@ -111,41 +99,31 @@ TEST(GoTo, TypedAddressesAndTheClampToTheLastByte) {
     struct Case {
         const char* what;
         const std::string* file;
-        std::vector<KeyCode> keys;  // typed into the field; Enter follows
-        std::string field;          // the field before Enter
+        std::string keys;   // script typed into the field; Enter follows
+        std::string field;  // the field before Enter
         int64_t top;
         int64_t under_cursor;
     };
-    using namespace key;
     const std::vector<Case> cases = {
-        {"10 in a file of more than two pages", &big, TypedKeys("10"), "10......", 0x10, 0x10},
-        {"10 in a file shorter than a page", &small, TypedKeys("10"), "10......", 0, 0x10},
-        {"a9 is upper-cased", &big, TypedKeys("a9"), "A9......", 0xA9, 0xA9},
-        {"a ninth digit is refused", &big, TypedKeys("000001009"), "00000100", 0x100, 0x100},
-        {"Backspace after eight digits removes the eighth",
-         &big,
-         {'0', '0', '0', '0', '0', '1', '2', '3', Backspace},
-         "0000012.",
-         0x12,
-         0x12},
-        {"Backspace on an empty field does nothing", &big, {Backspace, '5'}, "5.......", 5, 5},
-        {"FFFFFFFF goes to the last byte", &big, TypedKeys("FFFFFFFF"), "FFFFFFFF", 824, 999},
-        {"the file's size goes to the last byte", &big, TypedKeys("3e8"), "3E8.....", 824, 999},
-        {"the last byte itself", &big, TypedKeys("3E7"), "3E7.....", 824, 999},
-        {"a byte in the last page", &big, TypedKeys("3E6"), "3E6.....", 824, 998},
-        {"beyond a short file's end", &small, TypedKeys("64"), "64......", 0, 99},
-        {"other characters, function and cursor keys do nothing",
-         &big,
-         {'1', 'g', ' ', '-', 'x', F7, F10, F1, Up, PgDn, CtrlHome, Left, Home, Del, Tab, Ins,
-          ShiftF7, '2'},
-         "12......",
-         0x12,
+        {"10 in a file of more than two pages", &big, "=10", "10......", 0x10, 0x10},
+        {"10 in a file shorter than a page", &small, "=10", "10......", 0, 0x10},
+        {"a9 is upper-cased", &big, "=a9", "A9......", 0xA9, 0xA9},
+        {"a ninth digit is refused", &big, "=000001009", "00000100", 0x100, 0x100},
+        {"Backspace after eight digits removes the eighth", &big, "=00000123 BSpace", "0000012.",
+         0x12, 0x12},
+        {"Backspace on an empty field does nothing", &big, "BSpace 5", "5.......", 5, 5},
+        {"FFFFFFFF goes to the last byte", &big, "=FFFFFFFF", "FFFFFFFF", 824, 999},
+        {"the file's size goes to the last byte", &big, "=3e8", "3E8.....", 824, 999},
+        {"the last byte itself", &big, "=3E7", "3E7.....", 824, 999},
+        {"a byte in the last page", &big, "=3E6", "3E6.....", 824, 998},
+        {"beyond a short file's end", &small, "=64", "64......", 0, 99},
+        {"other characters, function and cursor keys do nothing", &big,
+         "1 g Space - x F7 F10 F1 Up PgDn C-Home Left Home Del Tab Ins S-F7 2", "12......", 0x12,
          0x12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HeadlessResult result =
-            RunZrv(*c.file, *c.file, ScriptThenQuit({{F5}, c.keys, {Enter}}));
+        const HeadlessResult result = RunScript(*c.file, *c.file, "F5 " + c.keys + " Enter F10");
         ASSERT_EQ(result.exit_code, 0);
         // The field never runs over the ":" after it.
         EXPECT_EQ(FieldText(ScreenBeforeEnter(result), 1, 2, 10), c.field + ":");
@@ -176,21 +154,17 @@ TEST(GoTo, WithSyncTheOtherPaneKeepsItsDistance) {
     const std::string k1 = dir.Write("k1", CountingBytes(1000));
     const std::string k1b = dir.Write("k1b", CountingBytes(1000, 7));
     const std::string short_file = dir.Write("short", CountingBytes(300));
-    using namespace key;
     // Sync off, the lower pane's view 100h further on, sync on again from the given pane: the
     // other pane's cursor takes the active cursor's place, so the cursors stand 100h apart.
-    std::vector<KeyCode> lower_ahead = {Enter, Tab};
-    for (KeyCode k : Repeated(CtrlDown, 16)) lower_ahead.push_back(k);
-    std::vector<KeyCode> lower_ahead_upper_active = lower_ahead;
-    lower_ahead_upper_active.insert(lower_ahead_upper_active.end(), {Tab, Enter});
-    std::vector<KeyCode> lower_ahead_lower_active = lower_ahead;
-    lower_ahead_lower_active.push_back(Enter);
+    const std::string lower_ahead = "Enter Tab C-Down*16";
+    const std::string lower_ahead_upper_active = lower_ahead + " Tab Enter";
+    const std::string lower_ahead_lower_active = lower_ahead + " Enter";
 
     struct Case {
         const char* what;
         const std::string* upper;
         const std::string* lower;
-        std::vector<KeyCode> setup;
+        std::string setup;  // script ahead of F5
         std::string typed;
         int64_t upper_top;
         int64_t lower_top;
@@ -198,22 +172,22 @@ TEST(GoTo, WithSyncTheOtherPaneKeepsItsDistance) {
         int lower_col;
     };
     const std::vector<Case> cases = {
-        {"cursors on the same offset", &k1, &k1b, {}, "100", 0x100, 0x100, 13, 0},
-        {"the other file ends sooner", &k1, &short_file, {}, "300", 0x300, 300 - 176, 13, 0},
-        {"the last byte: both at their ends", &k1, &k1b, {}, "FFFFFFFF", 824, 824, 13, 0},
-        {"cursors off the first line", &k1, &k1b, {Down, Down, Right}, "40", 0x40, 0x40, 15, 1},
+        {"cursors on the same offset", &k1, &k1b, "", "100", 0x100, 0x100, 13, 0},
+        {"the other file ends sooner", &k1, &short_file, "", "300", 0x300, 300 - 176, 13, 0},
+        {"the last byte: both at their ends", &k1, &k1b, "", "FFFFFFFF", 824, 824, 13, 0},
+        {"cursors off the first line", &k1, &k1b, "Down Down Right", "40", 0x40, 0x40, 15, 1},
         {"the other cursor 100h further on", &k1, &k1b, lower_ahead_upper_active, "50", 0x50, 0x150,
          13, 0},
         {"the other cursor 100h behind", &k1, &k1b, lower_ahead_lower_active, "180", 0x80, 0x180,
          13, 0},
         {"the other pane stops at offset 0", &k1, &k1b, lower_ahead_lower_active, "50", 0, 0x50, 13,
          0},
-        {"sync off: the other pane stays", &k1, &k1b, {Enter}, "100", 0x100, 0, 13, 0},
+        {"sync off: the other pane stays", &k1, &k1b, "Enter", "100", 0x100, 0, 13, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HeadlessResult result = RunZrv(
-            *c.upper, *c.lower, ScriptThenQuit({c.setup, {F5}, TypedKeys(c.typed), {Enter}}));
+        const HeadlessResult result =
+            RunScript(*c.upper, *c.lower, c.setup + " F5 =" + c.typed + " Enter F10");
         ASSERT_EQ(result.exit_code, 0);
         const ProgramState& s = *result.state;
         EXPECT_EQ(s.view.pane[kUpperPane].TopOffset, c.upper_top);
@@ -246,8 +220,7 @@ TEST(GoTo, FilesOf4GiBAndMoreTakeAsManyDigitsAsTheAddressColumnShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const std::string name = dir.Sparse("big", c.size, {{c.size - 1, 0x5A}});
-        const HeadlessResult result =
-            RunZrv(name, name, ScriptThenQuit({{key::F5}, TypedKeys(c.typed), {key::Enter}}));
+        const HeadlessResult result = RunScript(name, name, "F5 =" + c.typed + " Enter F10");
         ASSERT_EQ(result.exit_code, 0);
         const int last_col = c.first_col + c.digits - 1;
         const ColorScheme& scheme = result.state->scheme;

@@ -11,16 +11,10 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
-#include "support/key_script.h"
 #include "system/dialog_boxes.h"
 #include "system/screen_services.h"
 
 namespace {
-
-std::vector<KeyCode> Join(std::vector<KeyCode> first, const std::vector<KeyCode>& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 // A field's cells from column 32, an empty (NUL) cell shown as '.'.
 std::string FieldText(const TextScreen& screen, int row, int right) {
@@ -54,8 +48,7 @@ TEST(HexConverter, TheBoxWithBothFieldsAtZeroAndTheHexFieldActive) {
     for (const Case& c : {Case{25, false}, Case{50, false}, Case{25, true}}) {
         SCOPED_TRACE(c.rows);
         const HeadlessResult result =
-            RunZrv(files.a, files.b, ScriptThenQuit({{key::PgDn, key::F3, key::Esc}}), c.rows,
-                   c.monochrome);
+            RunScript(files.a, files.b, "PgDn F3 Esc F10", c.rows, c.monochrome);
         ASSERT_EQ(result.exit_code, 0);
         const ColorScheme& scheme = result.state->scheme;
         const int half = result.state->geo.HalfRows;
@@ -94,125 +87,66 @@ TEST(HexConverter, TheBoxWithBothFieldsAtZeroAndTheHexFieldActive) {
 
 struct TypingCase {
     const char* what;
-    std::vector<KeyCode> keys;  // after F3; Esc follows
-    std::string hex;            // the 9 cells of the Hex field
-    std::string decimal;        // the 11 cells of the Decimal field
+    std::string keys;     // script after F3; Esc follows
+    std::string hex;      // the 9 cells of the Hex field
+    std::string decimal;  // the 11 cells of the Decimal field
     int cursor_col;
     bool in_decimal;  // the cursor stands in the Decimal field
     CursorShape shape = CursorShape::Line;
 };
 
 std::vector<TypingCase> TypingCases() {
-    using namespace key;
-    const std::vector<KeyCode> full_decimal = Join({Tab}, TypedKeys("4294967295"));
+    const std::string full_decimal = "Tab =4294967295";
     std::vector<TypingCase> cases = {
-        {"nothing typed", {}, "0........", "0..........", 32, false},
-        {"F", {'F'}, "F........", "15.........", 33, false},
-        {"F, then F, typed in lower case", {'f', 'f'}, "FF.......", "255........", 34, false},
+        {"nothing typed", "", "0........", "0..........", 32, false},
+        {"F", "F", "F........", "15.........", 33, false},
+        {"F, then F, typed in lower case", "=ff", "FF.......", "255........", 34, false},
         {"4294967295 in the Decimal field", full_decimal, "FFFFFFFF.", "4294967295.", 42, true},
-        {"nine digits of 4294967296", Join({Tab}, TypedKeys("429496729")), "19999999.",
-         "429496729..", 41, true},
-        {"4294967296 turns both fields to 0", Join({Tab}, TypedKeys("4294967296")), "0........",
-         "0..........", 32, true},
-        {"the digit after the reset replaces its 0", Join({Tab}, TypedKeys("42949672967")),
-         "7........", "7..........", 33, true},
-        {"hex 80000000", TypedKeys("80000000"), "80000000.", "2147483648.", 40, false},
-        {"decimal 2147483647", Join({Tab}, TypedKeys("2147483647")), "7FFFFFFF.", "2147483647.", 42,
+        {"nine digits of 4294967296", "Tab =429496729", "19999999.", "429496729..", 41, true},
+        {"4294967296 turns both fields to 0", "Tab =4294967296", "0........", "0..........", 32,
          true},
-        {"decimal 000255", Join({Tab}, TypedKeys("000255")), "FF.......", "000255.....", 38, true},
-        {"hex 00FF stays as typed", TypedKeys("00FF"), "00FF.....", "255........", 36, false},
-        {"backspacing every digit leaves 0 in both",
-         {'1', '2', Backspace, Backspace},
-         "0........",
-         "0..........",
-         32,
+        {"the digit after the reset replaces its 0", "Tab =42949672967", "7........", "7..........",
+         33, true},
+        {"hex 80000000", "=80000000", "80000000.", "2147483648.", 40, false},
+        {"decimal 2147483647", "Tab =2147483647", "7FFFFFFF.", "2147483647.", 42, true},
+        {"decimal 000255", "Tab =000255", "FF.......", "000255.....", 38, true},
+        {"hex 00FF stays as typed", "=00FF", "00FF.....", "255........", 36, false},
+        {"backspacing every digit leaves 0 in both", "=12 BSpace BSpace", "0........",
+         "0..........", 32, false},
+        {"the next digit replaces that 0", "=12 BSpace BSpace 7", "7........", "7..........", 33,
          false},
-        {"the next digit replaces that 0",
-         {'1', '2', Backspace, Backspace, '7'},
-         "7........",
-         "7..........",
-         33,
-         false},
-        {"a ninth hex digit is not taken", TypedKeys("123456789"), "12345678.", "305419896..", 40,
-         false},
-        {"an eleventh decimal digit is not taken", Join({Tab}, TypedKeys("12345678901")),
-         "499602D2.", "1234567890.", 42, true},
-        {"insert into a full Hex field pushes its last digit out",
-         Join(TypedKeys("12345678"), {Home, '9'}), "91234567.", "2435007847.", 33, false},
-        {"insert into a full Decimal field pushes its last digit out",
-         Join(full_decimal, {Home, '1'}), "55346399.", "1429496729.", 33, true},
-        {"a push above 4294967295 resets both", Join(full_decimal, {Home, '9'}), "0........",
+        {"a ninth hex digit is not taken", "=123456789", "12345678.", "305419896..", 40, false},
+        {"an eleventh decimal digit is not taken", "Tab =12345678901", "499602D2.", "1234567890.",
+         42, true},
+        {"insert into a full Hex field pushes its last digit out", "=12345678 Home 9", "91234567.",
+         "2435007847.", 33, false},
+        {"insert into a full Decimal field pushes its last digit out", full_decimal + " Home 1",
+         "55346399.", "1429496729.", 33, true},
+        {"a push above 4294967295 resets both", full_decimal + " Home 9", "0........",
          "0..........", 32, true},
-        {"after Ins digits overwrite",
-         {'1', '2', '3', Home, Ins, '9'},
-         "923......",
-         "2339.......",
-         33,
-         false,
+        {"after Ins digits overwrite", "=123 Home Ins 9", "923......", "2339.......", 33, false,
          CursorShape::Block},
-        {"after Left the text is edited",
-         {'1', '2', Left, '3'},
-         "132......",
-         "306........",
-         34,
+        {"after Left the text is edited", "=12 Left 3", "132......", "306........", 34, false},
+        {"Del removes the digit under the cursor", "=123 Home Del", "23.......", "35.........", 32,
          false},
-        {"Del removes the digit under the cursor",
-         {'1', '2', '3', Home, Del},
-         "23.......",
-         "35.........",
-         32,
-         false},
-        {"the Decimal field ignores minus, blank and letters",
-         {Tab, '1', '-', ' ', 'G', 'a', 'F', 'x', '2'},
-         "C........",
-         "12.........",
-         34,
-         true},
-        {"the Hex field ignores G, minus, blank and x",
-         {'A', 'g', '-', ' ', 'x', '1'},
-         "A1.......",
-         "161........",
-         34,
-         false},
+        {"the Decimal field ignores minus, blank and letters", "Tab 1 - Space G a F x 2",
+         "C........", "12.........", 34, true},
+        {"the Hex field ignores G, minus, blank and x", "A g - Space x 1", "A1.......",
+         "161........", 34, false},
         {"function and other extended keys type nothing",
-         {'5', F1, F2, F3, F5, F7, F10, ShiftF10, ShiftF7, PgDn, CtrlHome, '6'},
-         "56.......",
-         "86.........",
-         34,
-         false},
-        {"Tab twice comes back to the Hex field, replaced by the next digit",
-         {'F', 'F', Tab, Tab, '1'},
-         "1........",
-         "1..........",
-         33,
-         false},
-        {"Ins, then Tab: the other field starts in insert mode",
-         {Ins, Tab},
-         "0........",
-         "0..........",
-         32,
-         true},
-        {"Ins alone: the block cursor",
-         {Ins},
-         "0........",
-         "0..........",
-         32,
-         false,
+         "5 F1 F2 F3 F5 F7 F10 S-F10 S-F7 PgDn C-Home 6", "56.......", "86.........", 34, false},
+        {"Tab twice comes back to the Hex field, replaced by the next digit", "=FF Tab Tab 1",
+         "1........", "1..........", 33, false},
+        {"Ins, then Tab: the other field starts in insert mode", "Ins Tab", "0........",
+         "0..........", 32, true},
+        {"Ins alone: the block cursor", "Ins", "0........", "0..........", 32, false,
          CursorShape::Block},
     };
-    for (KeyCode move : {Tab, ShiftTab, Up, Down}) {
+    for (const std::string move : {"Tab", "BTab", "Up", "Down"}) {
         cases.push_back({"a move to the Decimal field: the first digit replaces its text",
-                         {'F', 'F', move, '9'},
-                         "9........",
-                         "9..........",
-                         33,
-                         true});
-        cases.push_back({"a move to the Decimal field keeps the last conversion",
-                         {'F', 'F', move},
-                         "FF.......",
-                         "255........",
-                         32,
-                         true});
+                         "=FF " + move + " 9", "9........", "9..........", 33, true});
+        cases.push_back({"a move to the Decimal field keeps the last conversion", "=FF " + move,
+                         "FF.......", "255........", 32, true});
     }
     return cases;
 }
@@ -222,8 +156,8 @@ TEST(HexConverter, BothFieldsConvertWhileTheUserTypes) {
     for (const bool monochrome : {false, true}) {
         for (const TypingCase& c : TypingCases()) {
             SCOPED_TRACE(std::string(c.what) + (monochrome ? " (monochrome)" : ""));
-            const HeadlessResult result = RunZrv(
-                files.a, files.b, ScriptThenQuit({{key::F3}, c.keys, {key::Esc}}), 25, monochrome);
+            const HeadlessResult result =
+                RunScript(files.a, files.b, "F3 " + c.keys + " Esc F10", 25, monochrome);
             ASSERT_EQ(result.exit_code, 0);
             const TextScreen& screen = result.at_wait.at(result.at_wait.size() - 2);
             EXPECT_EQ(HexField(screen, 12), c.hex);
@@ -241,45 +175,32 @@ TEST(HexConverter, BothFieldsConvertWhileTheUserTypes) {
 
 TEST(HexConverter, TheNextUseRemembersTheValueAndTheField) {
     Files files;
-    using namespace key;
     struct Case {
         const char* what;
-        std::vector<KeyCode> first_use;  // after F3, up to and with the closing key
+        std::string first_use;  // script after F3, up to and with the closing key
         std::string hex;
         std::string decimal;
         bool in_decimal;
     };
     const std::vector<Case> cases = {
-        {"Esc in the Decimal field", {Tab, '2', '5', '5', Esc}, "FF.......", "255........", true},
-        {"Enter in the Hex field", {'a', 'b', Enter}, "AB.......", "171........", false},
-        {"the Hex field's text as it stood",
-         {'0', '0', 'f', 'f', Esc},
-         "00FF.....",
-         "255........",
-         false},
-        {"after a reset to 0", Join({Tab}, TypedKeys("9999999999")), "0........", "0..........",
-         true},
-        {"back in the Hex field",
-         {Tab, '1', '6', ShiftTab, Enter},
-         "10.......",
-         "16.........",
-         false},
+        {"Esc in the Decimal field", "Tab =255 Esc", "FF.......", "255........", true},
+        {"Enter in the Hex field", "=ab Enter", "AB.......", "171........", false},
+        {"the Hex field's text as it stood", "=00ff Esc", "00FF.....", "255........", false},
+        {"after a reset to 0", "Tab =9999999999 Esc", "0........", "0..........", true},
+        {"back in the Hex field", "Tab =16 BTab Enter", "10.......", "16.........", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<KeyCode> closing = c.first_use;
-        if (closing.back() != Esc && closing.back() != Enter) closing.push_back(Esc);
         const HeadlessResult result =
-            RunZrv(files.a, files.b, ScriptThenQuit({{F3}, closing, {F3, '1', Esc}}));
+            RunScript(files.a, files.b, "F3 " + c.first_use + " F3 @reopened 1 @typed Esc F10");
         ASSERT_EQ(result.exit_code, 0);
-        const size_t reopened = 1 + closing.size() + 1;  // waiting for the '1'
-        const TextScreen& again = result.at_wait.at(reopened);
+        const TextScreen& again = result.screen_at("reopened");
         EXPECT_EQ(HexField(again, 12), c.hex);
         EXPECT_EQ(DecimalField(again, 12), c.decimal);
         EXPECT_EQ(again.cursor_col, 32);
         EXPECT_EQ(again.cursor_row, c.in_decimal ? 13 : 10);
         // The first digit replaces the remembered text of the active field.
-        const TextScreen& typed = result.at_wait.at(reopened + 1);
+        const TextScreen& typed = result.screen_at("typed");
         EXPECT_EQ(HexField(typed, 12), "1........");
         EXPECT_EQ(DecimalField(typed, 12), "1..........");
         EXPECT_EQ(result.state->converter.ConverterActiveField,

@@ -1,5 +1,6 @@
-// Events the program does not act on yet: mouse reports are dropped, while browsing, inside a
-// box and during a long search (size changes: resize_test.cpp).
+// Events the program does not act on: the wheel, the middle button, motion with no button held
+// and clicks on cells that mean nothing there are dropped, while browsing, inside a box and
+// during a long search (size changes, which lay the screen out again: resize_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,28 +12,38 @@
 
 namespace {
 
-// Mouse reports over the panes, the scroll bar, the key bar and a box, and pauses.
+// Meaningless everywhere: wheel turns, middle-button clicks and drags, motion with no button,
+// and pauses.
 constexpr const char* kEvents =
-    "click 13 1 click 40 14 right press 0 5 move 0 9 move 1 9 release click 2 24 "
-    "wait 150 click 79 24 press 30 8 wait 60 move 31 8 release";
+    "wheel 13 1 up wheel 40 14 down click 2 24 middle press 0 5 middle move 0 9 move 1 9 release "
+    "move 30 8 wait 150 wheel 79 24 down click 79 24 middle wait 60";
 
-TEST(IgnoredEvents, MouseReportsLeaveEveryPlaceAsItWas) {
+TEST(IgnoredEvents, EventsWithoutMeaningLeaveEveryPlaceAsItWas) {
     ScratchFolder dir;
     const auto [a, b] = WriteOneByteApart(dir, 2000, 700, 0x20);
     const struct {
         const char* where;
         const char* before;  // keys to the place
+        const char* clicks;  // clicks on cells that mean nothing in that place
         const char* after;   // keys that leave it and quit
         Modal modal;
     } cases[] = {
-        {"browsing", "PgDn Right Enter", "F10", Modal::Browsing},
-        {"help", "F1", "Esc F10", Modal::Help},
-        {"search box", "F7 =41 Tab", "Esc F10", Modal::Search},
-        {"message", "F7 Enter", "Enter F10", Modal::Message},
+        // The gap after a hex pair, between the hex and the characters, row 0 outside ">sync<",
+        // the lower title row, the key bar's F6 and F8, the right button off the key bar and on
+        // a field without a shifted key.
+        {"browsing", "PgDn Right Enter",
+         "click 15 1 click 61 3 click 20 0 click 30 12 click 43 24 click 59 24 click 30 5 right "
+         "click 10 24 right",
+         "F10", Modal::Browsing},
+        {"help", "F1", "", "Esc F10", Modal::Help},
+        // The field being edited (the character field, after Tab), the box's frame.
+        {"search box", "F7 =41 Tab", "click 10 12 click 4 8 click 70 10", "Esc F10", Modal::Search},
+        // Beside the OK button, the text of the message.
+        {"message", "F7 Enter", "click 36 10 click 41 10 click 30 9", "Enter F10", Modal::Message},
     };
     for (const auto& c : cases) {
         const std::string script =
-            std::string(c.before) + " @before " + kEvents + " @after " + c.after;
+            std::string(c.before) + " @before " + kEvents + " " + c.clicks + " @after " + c.after;
         const HeadlessResult with = RunScript(a, b, script);
         const HeadlessResult without =
             RunScript(a, b, std::string(c.before) + " @before @after " + c.after);
@@ -47,6 +58,7 @@ TEST(IgnoredEvents, MouseReportsLeaveEveryPlaceAsItWas) {
                 << c.where;
         }
         EXPECT_EQ(with.state->SyncMode, without.state->SyncMode) << c.where;
+        EXPECT_EQ(with.state->ActivePane, without.state->ActivePane) << c.where;
     }
 }
 

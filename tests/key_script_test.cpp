@@ -77,6 +77,14 @@ TEST(KeyScript, WordsGiveTheirSteps) {
          {M(A::Press, B::Right, 7, 8), M(A::Release, B::Right, 7, 8),
           M(A::Release, B::Right, 7, 8)}},
         {"!click 1 1", {M(A::Press, B::Left, 1, 1, true), M(A::Release, B::Left, 1, 1, true)}},
+        {"click 2 3 middle press 4 5 middle release",
+         {M(A::Press, B::Middle, 2, 3), M(A::Release, B::Middle, 2, 3),
+          M(A::Press, B::Middle, 4, 5), M(A::Release, B::Middle, 4, 5)}},
+        {"wheel 6 7 up !wheel 8 9 down",
+         {M(A::Press, B::WheelUp, 6, 7), M(A::Press, B::WheelDown, 8, 9, true)}},
+        {"press 1 1 wheel 2 2 down move 3 3",
+         {M(A::Press, B::Left, 1, 1), M(A::Press, B::WheelDown, 2, 2),
+          M(A::Motion, B::Left, 3, 3)}},
         {"wait 50 resize 40 !resize 30 wait 8640000",
          {Pause(50), Resize(40), Resize(30, true), Pause(8640000)}},
         {"resize 70x25 !resize 100x18", {Resize(25, false, 70), Resize(18, true, 100)}},
@@ -120,6 +128,9 @@ TEST(KeyScript, ErrorsNameTheWordAndItsPlaceAndGiveNoSteps) {
         {"resize 0x25", "word 2 \"0x25\": wants ROWS or COLSxROWS"},
         {"resize 80x", "word 2 \"80x\""},
         {"resize x25", "word 2 \"x25\""},
+        {"wheel 3 4", "word 3 \"wheel\": \"up\" or \"down\" is missing"},
+        {"wheel 3 4 left", "word 4 \"left\": wants \"up\" or \"down\""},
+        {"wheel up", "word 2 \"up\": wants a number"},
     };
     for (const auto& [text, error] : cases) {
         const KeyScript script = ParseKeyScript(text);

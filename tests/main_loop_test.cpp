@@ -8,6 +8,7 @@
 
 #include "frame/main_loop.h"
 #include "program_state.h"
+#include "support/file_times.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"
@@ -51,41 +52,30 @@ TEST(Exit, UnboundKeysChangeNothing) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(900)), b = dir.Write("b", CountingBytes(901));
     const HeadlessResult result =
-        RunZrv(a, b, Keys({key::PgDn, key::F6, key::F8, 'x', key::Unknown, key::None, key::F10}));
+        RunZrv(a, b, Keys({key::PgDn, key::Ins, key::Del, 'x', key::Unknown, key::None, key::F10}));
     ASSERT_EQ(result.exit_code, 0);
     ASSERT_EQ(result.at_wait.size(), 7u);
     for (size_t i = 2; i < 7; ++i) EXPECT_EQ(result.at_wait[i], result.at_wait[1]) << i;
 }
 
-timespec MTime(const std::string& name) {
-    struct stat info {};
-    ::stat(name.c_str(), &info);
-    return info.st_mtim;
-}
-
+// Both files edited by the program (F4 in the upper pane, Shift-F4 in the lower): Shift-F10
+// gives them back their times to the nanosecond, F10 and Esc leave the times of the edits.
 TEST(Exit, ShiftF10PutsBothModificationTimesBack) {
     ScratchFolder dir;
-    const std::string a = dir.Write("a", "hello"), b = dir.Write("b", "world");
-    const timespec old_times[2] = {{1000000000, 123456789}, {1000000000, 123456789}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), old_times, 0), 0);
-    ASSERT_EQ(::utimensat(AT_FDCWD, b.c_str(), old_times, 0), 0);
-    for (KeyCode quit : {key::ShiftF10, key::F10}) {
-        auto session = OpenSession(a, b);
-        // Change both files while they are shown, as an edit would.
+    const timespec old_time = {1000000000, 123456789};
+    for (KeyCode quit : {key::ShiftF10, key::F10, key::Esc}) {
+        const std::string a = dir.Write("a", "hello"), b = dir.Write("b", "world");
+        SetMTime(a, old_time);
+        SetMTime(b, old_time);
+        const HeadlessResult result =
+            RunZrv(a, b, Keys({key::F4, '4', 'a', key::Enter, key::Tab, key::Right, key::ShiftF4,
+                               quit}));
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(dir.Read("a"), std::vector<uint8_t>({'J', 'e', 'l', 'l', 'o'}));
+        EXPECT_EQ(dir.Read("b"), std::vector<uint8_t>({'w', 'e', 'r', 'l', 'd'}));
         for (const std::string& name : {a, b}) {
-            const int fd = ::open(name.c_str(), O_WRONLY);
-            ASSERT_EQ(::pwrite(fd, "J", 1, 0), 1);
-            ::close(fd);
+            EXPECT_EQ(SameTime(MTimeOf(name), old_time), quit == key::ShiftF10) << name;
         }
-        EXPECT_FALSE(session->Press(quit));
-        EXPECT_EQ(session->result.exit_code, 0);
-        for (const std::string& name : {a, b}) {
-            const timespec now = MTime(name);
-            const bool restored = now.tv_sec == 1000000000 && now.tv_nsec == 123456789;
-            EXPECT_EQ(restored, quit == key::ShiftF10) << name;
-        }
-        ASSERT_EQ(::utimensat(AT_FDCWD, a.c_str(), old_times, 0), 0);
-        ASSERT_EQ(::utimensat(AT_FDCWD, b.c_str(), old_times, 0), 0);
     }
 }
 

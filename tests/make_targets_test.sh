@@ -36,6 +36,7 @@ packages_of() {
         build) echo "cmake g++ make libncurses-dev" ;;
         tests) echo "libgtest-dev libgmock-dev tmux" ;;
         bench) echo "libbenchmark-dev" ;;
+        clang) echo "clang-14 libclang-rt-14-dev" ;;
         all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux libbenchmark-dev" ;;
         -) ;;
         *) echo "$1" ;;
@@ -90,6 +91,7 @@ ln -s "$src" "$work/source-link"
 # Writes a CMake cache into build folder $1 as state $2 left it (see the table below).
 prepare_build() {
     local build=$1 state=$2 home=$src cachedir=$1 tests=ON bench=/usr/lib/cmake/benchmark
+    local compiler=/usr/bin/c++ sanitize=OFF fuzzers=OFF
     mkdir -p "$build"
     cp "$work/zrv" "$build/zrv"
     case "$state" in
@@ -100,12 +102,17 @@ prepare_build() {
         via-link) home=$work/source-link ;;
         foreign) home=/elsewhere/gemelon cachedir=/elsewhere/gemelon/build ;;
         moved) cachedir=/elsewhere/gemelon/build ;;
+        sanitize) compiler=/usr/bin/clang++-14 sanitize=ON ;;
+        fuzz) compiler=/usr/bin/clang++-14 fuzzers=ON tests=OFF ;;
         *) echo "unknown cache state $state" >&2; exit 2 ;;
     esac
     cat >"$build/CMakeCache.txt" <<EOF
 CMAKE_BUILD_TYPE:STRING=Debug
 GEMELON_BUILD_TESTS:BOOL=$tests
 benchmark_DIR:PATH=$bench
+CMAKE_CXX_COMPILER:STRING=$compiler
+GEMELON_SANITIZE:BOOL=$sanitize
+GEMELON_BUILD_FUZZERS:BOOL=$fuzzers
 CMAKE_CACHEFILE_DIR:INTERNAL=$cachedir
 CMAKE_HOME_DIRECTORY:INTERNAL=$home
 EOF
@@ -143,16 +150,24 @@ expected_install() {
     esac
 }
 
-# The lines of the configure step and of the target's own commands.
+# The lines of the configure step and of the target's own commands. A configure expectation
+# ending in -sanitize or -fuzz is one of a clang build folder with that option.
 expected_build() {
-    local target=$1 configure=$2 build=$3
+    local target=$1 configure=$2 build=$3 option="" clang=""
     [ "$configure" = stopped ] && return
     case "$configure" in
-        foreign-*) echo "zrv: $build/CMakeCache.txt was written for another folder; configuring $build afresh" ;;
+        *-sanitize) option=GEMELON_SANITIZE ;;
+        *-fuzz) option=GEMELON_BUILD_FUZZERS ;;
     esac
+    [ -n "$option" ] && clang=" -DCMAKE_CXX_COMPILER=clang++-14 -D$option=ON"
     case "$configure" in
-        *fresh-off) echo "ran: cmake -S $src -B $build -DCMAKE_BUILD_TYPE=Release -DGEMELON_BUILD_TESTS=OFF" ;;
-        *fresh-on) echo "ran: cmake -S $src -B $build -DCMAKE_BUILD_TYPE=Release -DGEMELON_BUILD_TESTS=ON" ;;
+        foreign-*) echo "zrv: $build/CMakeCache.txt was written for another folder; configuring $build afresh" ;;
+        refit-*) echo "zrv: $build is not a clang++-14 build with $option; configuring $build afresh" ;;
+    esac
+    local kind=${configure%-sanitize}
+    case "${kind%-fuzz}" in
+        *fresh-off) echo "ran: cmake -S $src -B $build -DCMAKE_BUILD_TYPE=Release -DGEMELON_BUILD_TESTS=OFF$clang" ;;
+        *fresh-on) echo "ran: cmake -S $src -B $build -DCMAKE_BUILD_TYPE=Release -DGEMELON_BUILD_TESTS=ON$clang" ;;
         tests-on) echo "ran: cmake -S $src -B $build -DGEMELON_BUILD_TESTS=ON" ;;
         again) echo "ran: cmake -S $src -B $build" ;;
         none) ;;
@@ -163,6 +178,10 @@ expected_build() {
         test) echo "ran: cmake --build $build -j 1"
               echo "ran: ctest --test-dir $build --output-on-failure -j 1" ;;
         bench) echo "ran: cmake --build $build --target zrv zrv_bench zrv_headless -j 1" ;;
+        sanitize) echo "ran: cmake --build $build -j 1"
+                  echo "ran: ctest --test-dir $build --output-on-failure -j 1" ;;
+        fuzz) echo "ran: cmake --build $build --target zrv_fuzzers -j 1"
+              echo "ran: ctest --test-dir $build --output-on-failure -j 1" ;;
     esac
     [ "$target" = run ] && echo "ran: zrv examples/firmware-1.0.bin examples/firmware-1.1.bin"
     return 0
@@ -206,6 +225,14 @@ all   root  all                              unfinished        0 -              
 bench root  all                              no-bench          0 -                    again
 all   root  all                              no-bench          0 -                    none
 bench root  all                              tests-off         0 -                    none
+sanitize root -                              none              0 build,tests,clang    fresh-on-sanitize
+sanitize plain build,tests                   none              2 clang                stopped
+sanitize root all,clang                      tests-on          0 -                    refit-fresh-on-sanitize
+sanitize root all,clang                      sanitize          0 -                    none
+sanitize root all,clang                      fuzz              0 -                    refit-fresh-on-sanitize
+fuzz     root -                              none              0 build,clang          fresh-off-fuzz
+fuzz     root all,clang                      fuzz              0 -                    none
+fuzz     root all,clang                      sanitize          0 -                    refit-fresh-off-fuzz
 "
 
 failures=0
@@ -240,7 +267,8 @@ while read -r target user installed cache status install configure; do
     [ -f "$build/CMakeCache.txt" ] && cp "$build/CMakeCache.txt" "$dir/cache-before"
 
     "$env_tool" -i PATH="$dir/bin" STANDIN_UID=$uid STANDIN_STATUS="$known" \
-        "$make_tool" --no-print-directory -C "$src" "$target" BUILD="$build" JOBS=1 \
+        "$make_tool" --no-print-directory -C "$src" "$target" BUILD="$build" \
+        SANITIZE_BUILD="$build" FUZZ_BUILD="$build" JOBS=1 \
         >"$dir/output" 2>&1
     actual_status=$?
 
@@ -253,9 +281,9 @@ while read -r target user installed cache status install configure; do
     problems=""
     [ "$actual_status" = "$status" ] || problems="$problems exit status $actual_status, expected $status;"
     cmp -s "$dir/expected" "$dir/actual" || problems="$problems lines differ;"
-    case "$cache" in
-        none) ;;
-        foreign | moved)
+    case "$cache,$configure" in
+        none,*) ;;
+        *,foreign-* | *,refit-*)
             [ -e "$build/CMakeCache.txt" ] && problems="$problems the old cache was kept;"
             [ -e "$build/CMakeFiles" ] && problems="$problems the old CMakeFiles were kept;"
             ;;

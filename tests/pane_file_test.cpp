@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program_state.h"
+#include "support/descriptors.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"
@@ -20,15 +21,6 @@
 #include "view/pane_render.h"
 
 namespace {
-
-int OpenDescriptors() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
 
 bool DescriptorClosed(int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
 

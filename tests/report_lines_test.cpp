@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,33 @@ TEST(ReportLines, DifferenceLineCarriesAsManyOffsetDigitsAsTheOffsetNeeds) {
         {0xFFFFFFFFFFFFFFFF, 0x7E, 0x80, "FFFFFFFFFFFFFFFF: 7E 80\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Line(c.offset, c.first, c.second), c.line) << c.line;
+}
+
+// A run of consecutive offsets gives the bytes of its lines one by one, across the places where
+// the digits above the last two change and across 4 GiB.
+TEST(ReportLines, ARunOfLinesEqualsItsLinesOneByOne) {
+    struct Case {
+        uint64_t offset;
+        size_t count;
+    };
+    const Case cases[] = {
+        {0, 1},         {0, 64},          {0xF0, 64},          {0xFFFFFFC0, 64},
+        {0xFFFFFFE0, 64}, {0x100000000, 64}, {0xFFFFFFFFFFFFFF00, 256}, {0x1234, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        std::vector<uint8_t> first(c.count), second(c.count);
+        std::string want;
+        for (size_t i = 0; i < c.count; ++i) {
+            first[i] = static_cast<uint8_t>(i * 7);
+            second[i] = static_cast<uint8_t>(~first[i]);
+            want += Line(c.offset + i, first[i], second[i]);
+        }
+        std::string run(c.count * kLongestReportLine, '?');
+        const size_t length =
+            FormatReportLineRun(run.data(), c.offset, first.data(), second.data(), c.count);
+        EXPECT_EQ(run.substr(0, length), want);
+    }
 }
 
 TEST(ReportLines, HeaderAndClosingLines) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ struct Files {
     std::string a;
     std::string b;
     std::string short_b;
-    Files() {
+    Files() { Reset(); }
+    // Writes the files again as they were at first (after a run that wrote into them).
+    void Reset() {
         std::vector<uint8_t> upper = CountingBytes(5000);
         std::vector<uint8_t> lower = upper;
         lower[700] ^= 1;
@@ -138,6 +141,73 @@ TEST(Resize, AnOpenBoxComesBackAtItsPlaceWithWhatWasTyped) {
         {"help closed, F1 again", 25, "F1 resize 50 F1 @end", 50, "F1 @end"},
     };
     for (const ReplayCase& c : cases) ExpectSameAsReference(f, c);
+}
+
+// The report's and the new file's boxes, the byte editor and the difference map: each fresh
+// pair of files, since the report and the editor write.
+TEST(Resize, TheOtherCommandsBoxesFollowToo) {
+    struct Case {
+        const char* what;
+        int rows;
+        std::string script;  // "@" stands for the scratch folder
+        int reference_rows;
+        std::string reference;
+    };
+    const Case cases[] = {
+        {"compare box", 25, "F2 =out.txt resize 50 @end", 50, "F2 =out.txt @end"},
+        {"compare box, typing goes on", 25, "F2 =ab resize 40 =c @end", 40, "F2 =abc @end"},
+        {"compare box, a warning over it", 25, "F2 =/ Enter resize 50 @end", 50,
+         "F2 =/ Enter @end"},
+        {"compare box, the warning answered", 25, "F2 =/ Enter resize 50 Enter @end", 50,
+         "F2 =/ Enter Enter @end"},
+        {"a report written while the size changes", 25, "F2 =@/r.txt Enter !resize 50 @end", 50,
+         "F2 =@/r.txt Enter @end"},
+        {"new-file box", 25, "F9 =x.bin resize 50 @end", 50, "F9 =x.bin @end"},
+        {"new-file box, a warning over it", 25, "F9 =@/nope Enter resize 24 @end", 24,
+         "F9 =@/nope Enter @end"},
+        {"byte editor", 25, "F4 =4 resize 50 @end", 50, "F4 =4 @end"},
+        {"byte editor, character mode", 50, "Tab Down*3 F4 Tab =q resize 25 @end", 25,
+         "Tab Down*3 F4 Tab =q @end"},
+        {"byte editor, written after", 25, "PgDn Down*3 F4 =4 resize 50 =1 Enter @end", 50,
+         "F5 =B0 Enter Down*3 F4 =41 Enter @end"},
+        {"byte editor, its byte leaves the page", 50, "Down*20 F4 =4 resize 25 @end", 25,
+         "Down*10 @end"},
+        {"difference map closes", 25, "F8 resize 50 @end", 50, "@end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string results[2];
+        Files f;
+        for (int run = 0; run < 2; ++run) {
+            f.Reset();
+            std::string script = run == 0 ? c.script : c.reference;
+            for (size_t at; (at = script.find('@', 0)) != std::string::npos &&
+                            script.compare(at, 4, "@end") != 0;) {
+                script.replace(at, 1, f.dir.path);
+            }
+            const HeadlessResult result = RunScript(f.a, f.b, script, run == 0 ? c.rows
+                                                                              : c.reference_rows);
+            ASSERT_EQ(result.exit_code, kKeysExhaustedExit);
+            const TextScreen& end = result.screen_at("end");
+            std::string text = std::to_string(static_cast<int>(result.modal_at("end"))) + "\n";
+            for (int row = 0; row < end.rows; ++row) {
+                text += RowText(end, row);
+                for (int col = 0; col < kScreenCols; ++col) text += static_cast<char>(AttrAt(end, col, row));
+                text += "\n";
+            }
+            text += std::to_string(end.cursor_col) + "," + std::to_string(end.cursor_row) + "\n";
+            for (PaneId p : {kUpperPane, kLowerPane}) {
+                text += std::to_string(OffsetUnderCursor(*result.state, p)) + " ";
+            }
+            for (const char* name : {"a.bin", "r.txt"}) {
+                const std::vector<uint8_t> bytes = f.dir.Read(name);
+                text += std::string(bytes.begin(), bytes.end()) + "\n";
+            }
+            std::remove(f.dir.Path("r.txt").c_str());
+            results[run] = text;
+        }
+        EXPECT_EQ(results[0], results[1]);
+    }
 }
 
 // A warning over a box: both come back, each at its place, and when the warning is answered

@@ -39,21 +39,6 @@ std::string CharBytes(const TextScreen& screen, const ColorScheme& scheme) {
     return bytes;
 }
 
-std::vector<HeadlessKey> Script(std::initializer_list<std::vector<KeyCode>> parts) {
-    std::vector<HeadlessKey> keys;
-    for (const std::vector<KeyCode>& part : parts) {
-        for (KeyCode code : part) keys.push_back(HeadlessKey{code, false});
-    }
-    keys.push_back(HeadlessKey{key::F10, false});
-    return keys;
-}
-
-std::vector<KeyCode> Typed(const std::string& text) {
-    std::vector<KeyCode> keys;
-    for (char c : text) keys.push_back(static_cast<uint8_t>(c));
-    return keys;
-}
-
 struct Files {
     ScratchFolder dir;
     std::string a;
@@ -70,7 +55,7 @@ int64_t CursorOffset(const HeadlessResult& result) {
 
 TEST(SearchBox, FirstOpenShowsTheBoxWithEmptyFieldsAndTheCursorInTheHexField) {
     Files files = SmallFiles();
-    const HeadlessResult result = RunZrv(files.a, files.b, Script({{key::F7, key::Esc}}));
+    const HeadlessResult result = RunScript(files.a, files.b, "F7 Esc F10");
     ASSERT_EQ(result.at_wait.size(), 3u);
     const TextScreen& up = result.at_wait[1];
     const ColorScheme& scheme = result.state->scheme;
@@ -105,7 +90,7 @@ TEST(SearchBox, FirstOpenShowsTheBoxWithEmptyFieldsAndTheCursorInTheHexField) {
 
 struct FieldCase {
     const char* what;
-    std::vector<KeyCode> keys;  // after F7
+    std::string keys;  // script after F7
     std::string hex;
     std::string chars;
     int cursor_col;
@@ -123,81 +108,38 @@ TEST(SearchBox, FieldsStayInStepAfterEveryKey) {
         for (int i = 0; i < 20; ++i) t += i ? " 7A" : "7A";
         return t;
     }();
+    // #511 is the code of a key the host does not know, #0 the code of no key.
     const std::vector<FieldCase> cases = {
-        {"one digit is the low digit of a byte", Typed("4"), "4", "\x04", 9, kHexRow},
-        {"a pair", Typed("41"), "41", "A", 11, kHexRow},
-        {"two pairs", Typed("4142"), "41 42", "AB", 14, kHexRow},
-        {"lower-case digits show in upper case", Typed("abc"), "AB C", "\xAB\x0C", 12, kHexRow},
-        {"non-digits are not taken in the hex field", Typed("4g x-1z"), "41", "A", 11, kHexRow},
-        {"extended keys are ignored in the hex field",
-         {'4', key::Left, key::F1, key::PgUp, key::Home, key::Del, key::Up, key::Unknown, 0, '1'},
-         "41",
-         "A",
-         11,
+        {"one digit is the low digit of a byte", "4", "4", "\x04", 9, kHexRow},
+        {"a pair", "=41", "41", "A", 11, kHexRow},
+        {"two pairs", "=4142", "41 42", "AB", 14, kHexRow},
+        {"lower-case digits show in upper case", "=abc", "AB C", "\xAB\x0C", 12, kHexRow},
+        {"non-digits are not taken in the hex field", "4 g Space x - 1 z", "41", "A", 11, kHexRow},
+        {"extended keys are ignored in the hex field", "4 Left F1 PgUp Home Del Up #511 #0 1", "41",
+         "A", 11, kHexRow},
+        {"Backspace removes the last digit", "=414 BSpace", "41", "A", 11, kHexRow},
+        {"Backspace over a separator removes the digit before it", "=41 BSpace", "4", "\x04", 9,
          kHexRow},
-        {"Backspace removes the last digit",
-         {'4', '1', '4', key::Backspace},
-         "41",
-         "A",
-         11,
-         kHexRow},
-        {"Backspace over a separator removes the digit before it",
-         {'4', '1', key::Backspace},
-         "4",
-         "\x04",
-         9,
-         kHexRow},
-        {"Backspace at the start does nothing", {key::Backspace}, "", "", 8, kHexRow},
-        {"the hex field takes 40 digits", Typed(std::string(41, '1')), max_hex,
-         std::string(20, '\x11'), 67, kHexRow},
-        {"characters give their hex pairs", {key::Tab, 'a', 'b'}, "61 62", "ab", 10, kCharRow},
-        {"every character is taken in the character field",
-         {key::Tab, 'g', ' ', 0xFF},
-         "67 20 FF",
-         "g \xFF",
-         11,
+        {"Backspace at the start does nothing", "BSpace", "", "", 8, kHexRow},
+        {"the hex field takes 40 digits", "1*41", max_hex, std::string(20, '\x11'), 67, kHexRow},
+        {"characters give their hex pairs", "Tab =ab", "61 62", "ab", 10, kCharRow},
+        {"every character is taken in the character field", "Tab g Space #255", "67 20 FF",
+         "g \xFF", 11, kCharRow},
+        {"extended keys are ignored in the character field", "Tab a Left End F2 C-Home b", "61 62",
+         "ab", 10, kCharRow},
+        {"Backspace in the character field", "Tab =ab BSpace", "61", "a", 9, kCharRow},
+        {"the character field takes 20 characters", "Tab z*21", max_hex_z, std::string(20, 'z'), 28,
          kCharRow},
-        {"extended keys are ignored in the character field",
-         {key::Tab, 'a', key::Left, key::End, key::F2, key::CtrlHome, 'b'},
-         "61 62",
-         "ab",
-         10,
-         kCharRow},
-        {"Backspace in the character field",
-         {key::Tab, 'a', 'b', key::Backspace},
-         "61",
-         "a",
-         9,
-         kCharRow},
-        {"the character field takes 20 characters",
-         {key::Tab},
-         max_hex_z,
-         std::string(20, 'z'),
-         28,
-         kCharRow},
-        {"Shift-Tab switches back with the cursor after the last digit",
-         {key::Tab, 'a', key::ShiftTab},
-         "61",
-         "a",
-         11,
-         kHexRow},
-        {"digits typed after switching go on the end",
-         {key::Tab, 'a', key::Tab, '4', '2'},
-         "61 42",
-         "aB",
-         14,
-         kHexRow},
+        {"Shift-Tab switches back with the cursor after the last digit", "Tab a BTab", "61", "a",
+         11, kHexRow},
+        {"digits typed after switching go on the end", "Tab a Tab =42", "61 42", "aB", 14, kHexRow},
     };
     Files files = SmallFiles();
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<KeyCode> keys = c.keys;
-        if (std::string(c.what) == "the character field takes 20 characters") {
-            for (int i = 0; i < 21; ++i) keys.push_back('z');
-        }
         const HeadlessResult result =
-            RunZrv(files.a, files.b, Script({{key::F7}, keys, {key::Esc}}));
-        const TextScreen& up = result.at_wait.at(keys.size() + 1);
+            RunScript(files.a, files.b, "F7 " + c.keys + " @typed Esc F10");
+        const TextScreen& up = result.screen_at("typed");
         EXPECT_EQ(HexText(up), c.hex);
         EXPECT_EQ(CharBytes(up, result.state->scheme), c.chars);
         EXPECT_EQ(up.cursor_col, c.cursor_col);
@@ -210,16 +152,15 @@ TEST(SearchBox, FieldsStayInStepAfterEveryKey) {
 
 TEST(SearchBox, ZeroBytesArePatternBytesInBothFields) {
     Files files = SmallFiles();
-    const HeadlessResult result = RunZrv(files.a, files.b,
-                                         Script({{key::F7},
-                                                 Typed("00FF0041"),
-                                                 {key::Tab, 'b', key::Backspace, key::Backspace},
-                                                 {key::Esc, key::F7, key::Esc}}));
+    const HeadlessResult result =
+        RunScript(files.a, files.b,
+                  "F7 =00FF0041 @typed Tab @switched b @with_b BSpace BSpace "
+                  "@erased Esc F7 @reopened Esc F10");
     const ProgramState& state = *result.state;
     const uint8_t zero = ZeroByteAttr(state);
     ASSERT_NE(zero, state.scheme.AttrField);
 
-    const TextScreen& typed = result.at_wait.at(9);  // after the eight digits
+    const TextScreen& typed = result.screen_at("typed");
     EXPECT_EQ(HexText(typed), "00 FF 00 41");
     EXPECT_EQ(CharBytes(typed, state.scheme), std::string("\0\xFF\0A", 4));
     EXPECT_EQ(AttrAt(typed, 8, kCharRow), zero);
@@ -227,18 +168,18 @@ TEST(SearchBox, ZeroBytesArePatternBytesInBothFields) {
     EXPECT_EQ(AttrAt(typed, 10, kCharRow), zero);
 
     // In the character field the cursor goes after the zero bytes, and they survive typing there.
-    const TextScreen& switched = result.at_wait.at(10);
+    const TextScreen& switched = result.screen_at("switched");
     EXPECT_EQ(switched.cursor_col, 12);
     EXPECT_EQ(switched.cursor_row, kCharRow);
-    EXPECT_EQ(HexText(result.at_wait.at(11)), "00 FF 00 41 62");
-    EXPECT_EQ(HexText(result.at_wait.at(13)), "00 FF 00");
+    EXPECT_EQ(HexText(result.screen_at("with_b")), "00 FF 00 41 62");
+    EXPECT_EQ(HexText(result.screen_at("erased")), "00 FF 00");
 
     // The pattern kept for the next box holds them, and the box shows them again.
     EXPECT_EQ(state.search.TypedLength, 3);
     EXPECT_EQ(state.search.TypedPattern[0], 0);
     EXPECT_EQ(state.search.TypedPattern[1], 0xFF);
     EXPECT_EQ(state.search.TypedPattern[2], 0);
-    const TextScreen& reopened = result.at_wait.at(15);
+    const TextScreen& reopened = result.screen_at("reopened");
     EXPECT_EQ(HexText(reopened), "00 FF 00");
     EXPECT_EQ(CharBytes(reopened, state.scheme), std::string("\0\xFF\0", 3));
     EXPECT_EQ(AttrAt(reopened, 10, kCharRow), zero);
@@ -248,9 +189,8 @@ TEST(SearchBox, ZeroBytesArePatternBytesInBothFields) {
 
 TEST(SearchBox, ZeroByteCellsLookDifferentInMonochromeToo) {
     Files files = SmallFiles();
-    const HeadlessResult result =
-        RunZrv(files.a, files.b, Script({{key::F7, '0', '0', key::Esc}}), 25, true);
-    const TextScreen& up = result.at_wait.at(3);
+    const HeadlessResult result = RunScript(files.a, files.b, "F7 =00 @typed Esc F10", 25, true);
+    const TextScreen& up = result.screen_at("typed");
     EXPECT_EQ(CharAt(up, 8, kCharRow), 0);
     EXPECT_NE(AttrAt(up, 8, kCharRow), result.state->scheme.AttrField);
     EXPECT_NE(AttrAt(up, 8, kCharRow), result.state->scheme.AttrBox);
@@ -289,29 +229,21 @@ TEST(SearchBox, EnterOnEmptyFieldsAnswersNoTargetSpecified) {
 TEST(SearchBox, EnterHandsTheTargetToTheSearch) {
     struct Case {
         const char* what;
-        std::vector<KeyCode> keys;
+        std::string keys;  // script after F7; Enter follows
         BytePredicate kind;
         std::string pattern;
     };
     const std::vector<Case> cases = {
-        {"hex field: exactly these bytes",
-         {'6', '1', 'e', '2'},
-         BytePredicate::ExactPattern,
-         "\x61\xE2"},
-        {"character field: upper-cased",
-         {key::Tab, 'a', 'B', 0xE4},
-         BytePredicate::CaselessPattern,
-         "AB\xE4"},
-        {"typed in the characters, searched from the hex field",
-         {key::Tab, 'a', 'b', key::Tab},
-         BytePredicate::ExactPattern,
-         "ab"},
+        {"hex field: exactly these bytes", "=61e2", BytePredicate::ExactPattern, "\x61\xE2"},
+        {"character field: upper-cased", "Tab =aB #228", BytePredicate::CaselessPattern, "AB\xE4"},
+        {"typed in the characters, searched from the hex field", "Tab =ab Tab",
+         BytePredicate::ExactPattern, "ab"},
     };
     Files files = SmallFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const HeadlessResult result =
-            RunZrv(files.a, files.b, Script({{key::F7}, c.keys, {key::Enter, key::Enter}}));
+            RunScript(files.a, files.b, "F7 " + c.keys + " Enter Enter F10");
         const SearchTarget& s = result.state->search;
         EXPECT_EQ(s.kind, c.kind);
         EXPECT_EQ(s.PatternLength, static_cast<int>(c.pattern.size()));
@@ -342,37 +274,27 @@ TEST(SearchBox, SearchesFindTheirTargetsInTheFile) {
     Files files(bytes, bytes);
     struct Case {
         const char* what;
-        std::vector<KeyCode> keys;  // F7 ... Enter, then Shift-F7 each
+        std::string keys;           // script after F7; Enter, then Shift-F7 for each next hit
         std::vector<int64_t> hits;  // -1: "Target not found"
     };
     const std::vector<Case> cases = {
-        {"characters ignore the case of ASCII letters", {key::Tab, 'a', 'b'}, {300, 700, 1200, -1}},
-        {"hex is exact", Typed("6162"), {700, -1}},
-        {"a zero byte is searched for", Typed("00FF"), {2000, -1}},
-        {"a byte above 127 matches only itself", {key::Tab, 0xC4}, {3000, -1}},
-        {"and the other way round", {key::Tab, 0xE4}, {2500, -1}},
+        {"characters ignore the case of ASCII letters", "Tab =ab", {300, 700, 1200, -1}},
+        {"hex is exact", "=6162", {700, -1}},
+        {"a zero byte is searched for", "=00FF", {2000, -1}},
+        {"a byte above 127 matches only itself", "Tab #196", {3000, -1}},
+        {"and the other way round", "Tab #228", {2500, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<KeyCode> keys = {key::F7};
-        keys.insert(keys.end(), c.keys.begin(), c.keys.end());
-        keys.push_back(key::Enter);
-        for (size_t i = 0; i < c.hits.size(); ++i) {
-            if (c.hits[i] < 0) {
-                keys.push_back(key::Enter);  // closes the message
-                break;
-            }
-            if (i + 1 < c.hits.size()) keys.push_back(key::ShiftF7);
-        }
         // Run once per hit, stopping after it, to read the cursor there.
+        std::string script = "F7 " + c.keys + " Enter";
         for (size_t n = 0; n < c.hits.size(); ++n) {
-            std::vector<KeyCode> prefix(keys.begin(),
-                                        keys.begin() + static_cast<long>(c.keys.size() + 2 + n));
-            const HeadlessResult result = RunZrv(files.a, files.b, Script({prefix}));
+            if (n > 0) script += " S-F7";
+            const HeadlessResult result = RunScript(files.a, files.b, script + " @stopped F10");
             if (c.hits[n] >= 0) {
                 EXPECT_EQ(CursorOffset(result), c.hits[n]) << "run " << n;
             } else {
-                EXPECT_EQ(RowText(result.at_wait.at(prefix.size()), 9, 31, 46), "Target not found");
+                EXPECT_EQ(RowText(result.screen_at("stopped"), 9, 31, 46), "Target not found");
             }
         }
     }
@@ -382,17 +304,14 @@ TEST(SearchBox, ReopeningAfterASearchAndADifferenceStepShowsTheLastPattern) {
     const std::vector<uint8_t> a = FileWith(3000, {{1000, std::string("\0\x41", 2)}, {2000, "x"}});
     const std::vector<uint8_t> b = FileWith(3000, {{1000, std::string("\0\x41", 2)}});
     Files files(a, b);
-    const HeadlessResult result =
-        RunZrv(files.a, files.b,
-               Script({{key::F7}, Typed("0041"), {key::Enter, '+', key::CtrlHome, key::F7}}));
+    const HeadlessResult result = RunScript(files.a, files.b, "F7 =0041 Enter + C-Home F7 F10");
     const TextScreen& reopened = result.at_wait.back();
     EXPECT_EQ(HexText(reopened), "00 41");
     EXPECT_EQ(reopened.cursor_row, kHexRow);
     EXPECT_EQ(reopened.cursor_col, 14);
     // The pre-filled pattern with its zero byte is searched for again.
-    const HeadlessResult again = RunZrv(
-        files.a, files.b,
-        Script({{key::F7}, Typed("0041"), {key::Enter, '+', key::CtrlHome, key::F7, key::Enter}}));
+    const HeadlessResult again =
+        RunScript(files.a, files.b, "F7 =0041 Enter + C-Home F7 Enter F10");
     EXPECT_EQ(CursorOffset(again), 1000);
 }
 
@@ -401,7 +320,7 @@ TEST(SearchBox, LongFileNameInTheHeadingStopsAtTheBoxEdge) {
     const std::string name(120, 'n');
     const std::string a = dir.Write(name, CountingBytes(100));
     const std::string b = dir.Write("b", CountingBytes(100));
-    const HeadlessResult result = RunZrv(a, b, Script({{key::F7, key::Esc}}));
+    const HeadlessResult result = RunScript(a, b, "F7 Esc F10");
     const TextScreen& up = result.at_wait.at(1);
     EXPECT_EQ(RowText(up, 8, 7, 69), "Search " + std::string(52, 'n') + " for");
     EXPECT_EQ(CharAt(up, 70, 8), 0xBA);

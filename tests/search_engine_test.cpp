@@ -266,22 +266,20 @@ TEST(DifferenceSteps, ShiftF7RepeatsTheLastStepInItsDirection) {
     const std::string a = dir.Write("a.bin", upper);
     const std::string b = dir.Write("b.bin", lower);
     struct Case {
-        std::vector<KeyCode> keys;
+        const char* keys;  // script; F10 follows
         int64_t at;
     };
     const std::vector<Case> cases = {
-        {{'+', key::ShiftF7}, 200},
-        {{'+', key::ShiftF7, key::ShiftF7}, 300},
-        {{key::CtrlEnd, '-', key::ShiftF7}, 300},
-        {{key::CtrlEnd, '-', key::ShiftF7, key::ShiftF7, key::ShiftF7}, 100},
+        {"+ S-F7", 200},
+        {"+ S-F7 S-F7", 300},
+        {"C-End - S-F7", 300},
+        {"C-End - S-F7 S-F7 S-F7", 100},
         // The lower pane active: the step is the same, counted from the same cursors.
-        {{key::Tab, '+', key::ShiftF7}, 200},
+        {"Tab + S-F7", 200},
     };
     for (const Case& c : cases) {
-        std::vector<HeadlessKey> keys;
-        for (KeyCode k : c.keys) Append(keys, k);
-        Append(keys, key::F10);
-        const HeadlessResult run = RunZrv(a, b, keys);
+        SCOPED_TRACE(c.keys);
+        const HeadlessResult run = RunScript(a, b, std::string(c.keys) + " F10");
         ASSERT_EQ(run.exit_code, 0);
         EXPECT_EQ(Cursor(run, kUpperPane), c.at);
         EXPECT_EQ(Cursor(run, kLowerPane), c.at);
@@ -341,9 +339,7 @@ TEST(SearchRun, EscTypedAheadStopsTheRunAndLeavesThePanes) {
     const std::string a = dir.Write("a.bin", upper);
     const std::string b = dir.Write("b.bin", lower);
     // Other keys may stand before the Esc; the run still stops.
-    std::vector<HeadlessKey> keys = Keys({key::Right, '+'});
-    for (KeyCode k : {KeyCode{'x'}, key::Down, key::Esc}) keys.push_back(HeadlessKey{k, true});
-    Append(keys, key::F10);
+    const std::vector<HeadlessKey> keys = ScriptSteps("Right + !x !Down !Esc F10");
     const HeadlessResult run = RunZrv(a, b, keys);
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.keys_used, keys.size());
@@ -361,9 +357,7 @@ TEST(SearchRun, OtherKeysTypedDuringARunAreDropped) {
     lower[2000] ^= 1;
     const std::string a = dir.Write("a.bin", upper);
     const std::string b = dir.Write("b.bin", lower);
-    std::vector<HeadlessKey> keys = Keys({'+'});
-    for (KeyCode k : {KeyCode{'+'}, key::Right, key::F7}) keys.push_back(HeadlessKey{k, true});
-    Append(keys, key::F10);
+    const std::vector<HeadlessKey> keys = ScriptSteps("+ !+ !Right !F7 F10");
     const HeadlessResult run = RunZrv(a, b, keys);
     ASSERT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.keys_used, keys.size());
@@ -628,26 +622,16 @@ TEST(PatternSearch, TheActivePaneIsSearchedAndEscWithdrawsTheTarget) {
     lower[701] = 0xFE;
     const std::string a = dir.Write("a.bin", CountingBytes(1000));
     const std::string b = dir.Write("b.bin", lower);
-    std::vector<HeadlessKey> keys;
-    Append(keys, key::Tab);
-    AppendHexSearch(keys, {0xFE, 0xFE});
-    const HeadlessResult found = RunZrv(a, b, [](std::vector<HeadlessKey> k) {
-        Append(k, key::F10);
-        return k;
-    }(keys));
+    const std::string search = "Tab F7 =FEFE Enter";
+    const HeadlessResult found = RunScript(a, b, search + " F10");
     ASSERT_EQ(found.exit_code, 0);
     EXPECT_EQ(Cursor(found, kLowerPane), 700);
     EXPECT_EQ(Cursor(found, kUpperPane), 700);
 
     // The box left with Esc: Shift-F7 then has no target.
-    Append(keys, key::F7);
-    Append(keys, key::Esc);
-    Append(keys, key::ShiftF7);
-    Append(keys, key::Enter);
-    Append(keys, key::F10);
-    const HeadlessResult withdrawn = RunZrv(a, b, keys);
+    const HeadlessResult withdrawn = RunScript(a, b, search + " F7 Esc S-F7 @message Enter F10");
     ASSERT_EQ(withdrawn.exit_code, 0);
-    EXPECT_TRUE(ScreenShows(withdrawn.at_wait[keys.size() - 2], "No target specified"));
+    EXPECT_TRUE(ScreenShows(withdrawn.screen_at("message"), "No target specified"));
     EXPECT_EQ(Cursor(withdrawn, kLowerPane), 700);
 }
 

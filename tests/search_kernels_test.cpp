@@ -8,17 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/kernel_levels.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-std::vector<KernelLevel> RunnableLevels() {
-    std::vector<KernelLevel> levels;
-    for (KernelLevel level : {KernelLevel::Portable, KernelLevel::Sse2, KernelLevel::Avx2}) {
-        if (KernelLevelSupported(level)) levels.push_back(level);
-    }
-    return levels;
-}
 
 const char* LevelName(KernelLevel level) {
     switch (level) {
@@ -127,6 +121,34 @@ TEST(SearchKernels, SeveralDifferencesGiveTheLowestAndTheHighest) {
                       NaiveFirstDifference(a.data(), b.data(), size));
             ASSERT_EQ(LastDifference(a.data(), b.data(), size, level),
                       NaiveLastDifference(a.data(), b.data(), size));
+        }
+    }
+}
+
+// Counts over every size up to a few counter rounds (the vector forms sum their byte counters
+// every 255 steps), at every alignment, with few, many and all bytes differing.
+TEST(SearchKernels, CountsOfDifferencesAgreeWithTheReference) {
+    std::mt19937 rng(5);
+    for (KernelLevel level : RunnableLevels()) {
+        SCOPED_TRACE(LevelName(level));
+        for (size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 129, 4080, 4096,
+                            16320, 16385, 40000}) {
+            for (size_t shift : {0, 1, 13}) {
+                for (unsigned one_in : {1u, 2u, 50u, 100000u}) {
+                    Bytes a = RandomBytes(rng, size + shift);
+                    Bytes b = a;
+                    size_t expected = 0;
+                    for (size_t i = shift; i < b.size(); ++i) {
+                        if (rng() % one_in == 0) {
+                            b[i] ^= static_cast<uint8_t>(1 + rng() % 255);
+                            ++expected;
+                        }
+                    }
+                    ASSERT_EQ(CountDifferences(a.data() + shift, b.data() + shift, size, level),
+                              expected)
+                        << size << " " << shift << " " << one_in;
+                }
+            }
         }
     }
 }

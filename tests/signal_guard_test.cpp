@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <string>
+
+#include "frame/main_loop.h"
+#include "support/fixture_files.h"
+#include "support/headless_run.h"
+
 namespace {
 
 // Counts the deliveries of the signals the test raises; process-wide as a handler needs it.
@@ -65,6 +71,33 @@ TEST_F(SignalGuard, NestedGuardsGiveBackTheMaskBeforeThem) {
     for (int signo = 1; signo < NSIG; ++signo) {
         EXPECT_EQ(sigismember(&after, signo), sigismember(&before, signo)) << signo;
     }
+}
+
+// The byte editor's write: a SIGTERM that comes while the byte is written waits until the
+// write and its close are done, and is taken at once after them.
+TEST_F(SignalGuard, ASignalDuringAPatchIsTakenOnceTheByteIsWritten) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(100));
+    const std::string b = dir.Write("b.bin", CountingBytes(100));
+    int taken_during_write = -1;
+    HeadlessConfig config;
+    config.args = {"zrv", a, b};
+    config.adjust_file_ops = [&taken_during_write](FileOps& ops) {
+        ops.pwrite = [&taken_during_write, pwrite = ops.pwrite](int fd, const void* buffer,
+                                                                  size_t count, off_t offset) {
+            raise(SIGTERM);
+            taken_during_write = g_taken[SIGTERM];
+            return pwrite(fd, buffer, count, offset);
+        };
+    };
+    auto session = StartHeadlessSession(std::move(config));
+    ASSERT_FALSE(session->ended);
+    ASSERT_EQ(session->Run({'4', '1', key::Enter}, [](ProgramState& state) {
+        RunKeyPass(state, key::F4);
+    }), -1);
+    EXPECT_EQ(taken_during_write, 0);
+    EXPECT_EQ(g_taken[SIGTERM], 1);
+    EXPECT_EQ(dir.Read("a.bin")[0], 0x41);
 }
 
 }  // namespace

@@ -170,6 +170,50 @@ TEST(TerminalKeys, SgrMouseReportsBecomeMouseEventsAndBrokenOnesUnknownKeys) {
     }
 }
 
+TEST(TerminalKeys, ReportsWithoutSgrCoordinatesAndIntroducersGivenAsCodesBecomeMouseEvents) {
+    using B = MouseButton;
+    using A = MouseAction;
+    const HostEvent unknown = KeyEvent(key::Unknown);
+    constexpr int kSgrIntroducer = KEY_MOUSE;
+    constexpr int kX10Introducer = KEY_MAX + 40;
+    KeyDecodeMap map = TestMap();
+    map.mouse_sgr_code = kSgrIntroducer;
+    map.mouse_x10_code = kX10Introducer;
+    const struct {
+        const char* what;
+        Burst burst;
+        std::vector<HostEvent> events;
+    } cases[] = {
+        // CSI M, then button, column and row, each plus 32.
+        {"press", Chars(U"\x1b[M !%"), {Mouse(B::Left, A::Press, 0, 4)}},
+        {"right press", Chars(U"\x1b[M\x22p!"), {Mouse(B::Right, A::Press, 79, 0)}},
+        {"release", Chars(U"\x1b[M#!%"), {Mouse(B::Left, A::Release, 0, 4)}},
+        {"drag", Chars(U"\x1b[M@*+"), {Mouse(B::Left, A::Motion, 9, 10)}},
+        {"motion, no button", Chars(U"\x1b[MC**"), {Mouse(B::None, A::Motion, 9, 9)}},
+        {"wheel", Chars(U"\x1b[Ma**"), {Mouse(B::WheelDown, A::Press, 9, 9)}},
+        {"then a key", Chars(U"\x1b[M !!q"), {Mouse(B::Left, A::Press, 0, 0), KeyEvent('q')}},
+        {"cut short", Chars(U"\x1b[M !"), {unknown}},
+        {"column 0", Chars(U"\x1b[M  !"), {unknown}},
+        {"broken by a key",
+         Concat({Chars(U"\x1b[M "), {KeyItem(KEY_F(1))}}),
+         {unknown, KeyEvent(key::F1)}},
+        // An entry whose kmous is CSI < or CSI M: ncurses gives the introducer as one code.
+        {"SGR after its code",
+         Concat({{KeyItem(kSgrIntroducer)}, Chars(U"0;12;5M")}),
+         {Mouse(B::Left, A::Press, 11, 4)}},
+        {"SGR release after its code",
+         Concat({{KeyItem(kSgrIntroducer)}, Chars(U"2;1;1m")}),
+         {Mouse(B::Right, A::Release, 0, 0)}},
+        {"broken SGR after its code",
+         Concat({{KeyItem(kSgrIntroducer)}, Chars(U"0;12M")}),
+         {unknown}},
+        {"X10 after its code",
+         Concat({{KeyItem(kX10Introducer)}, Chars(U" !%")}),
+         {Mouse(B::Left, A::Press, 0, 4)}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeEvents(map, c.burst), c.events) << c.what;
+}
+
 // An Esc is Esc unless more input already waits behind it; once a sequence has begun, its
 // further bytes may be waited for, so that a sequence split in transit is still read whole.
 TEST(TerminalKeys, OnlyTheRestOfASequenceIsWaitedFor) {
@@ -246,14 +290,23 @@ class CursesKeysTest : public ::testing::TestWithParam<const char*> {
         return std::nullopt;
     }
 
-    // The keys the bytes decode to, all sent at once.
-    std::vector<KeyCode> Keys(const std::string& bytes) {
+    // The events the bytes decode to, all sent at once.
+    std::vector<HostEvent> Events(const std::string& bytes) {
         EXPECT_EQ(write(pipe_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-        std::vector<KeyCode> keys;
+        std::vector<HostEvent> events;
         InputStream more;
         more.poll = [this](bool in_sequence) { return Read(in_sequence ? 25 : 0); };
         while (std::optional<InputItem> first = more.Next()) {
-            keys.push_back(DecodeKey(map_, *first, more));
+            events.push_back(DecodeEvent(map_, *first, more));
+        }
+        return events;
+    }
+
+    // The keys the bytes decode to (a mouse report as key::Unknown).
+    std::vector<KeyCode> Keys(const std::string& bytes) {
+        std::vector<KeyCode> keys;
+        for (const HostEvent& event : Events(bytes)) {
+            keys.push_back(event.kind == HostEventKind::Key ? event.key : key::Unknown);
         }
         return keys;
     }
@@ -379,6 +432,28 @@ TEST_P(CursesKeysTest, TheEntrysOwnSequencesDecode) {
         EXPECT_EQ(Keys(sequence), std::vector<KeyCode>{key}) << name;
     }
     EXPECT_GE(found, 20);
+}
+
+// Whatever the entry's kmous (xterm's is CSI <, which ncurses then gives as KEY_MOUSE), a
+// report arrives whole as one event, and none of its bytes as a key.
+TEST_P(CursesKeysTest, MouseReportsDecodeAsOneEvent) {
+    using B = MouseButton;
+    using A = MouseAction;
+    const std::pair<const char*, HostEvent> sent[] = {
+        {"\033[<0;12;5M", Mouse(B::Left, A::Press, 11, 4)},
+        {"\033[<0;12;5m", Mouse(B::Left, A::Release, 11, 4)},
+        {"\033[<2;80;25M", Mouse(B::Right, A::Press, 79, 24)},
+        {"\033[<32;1;7M", Mouse(B::Left, A::Motion, 0, 6)},
+        {"\033[<65;5;6M", Mouse(B::WheelDown, A::Press, 4, 5)},
+        {"\033[M !%", Mouse(B::Left, A::Press, 0, 4)},
+        {"\033[M#!%", Mouse(B::Left, A::Release, 0, 4)},
+    };
+    for (const auto& [bytes, event] : sent) {
+        EXPECT_EQ(Events(bytes), std::vector<HostEvent>{event})
+            << testing::PrintToString(std::string(bytes));
+    }
+    EXPECT_EQ(Events("\033[<0;12;5Mq"),
+              (std::vector<HostEvent>{Mouse(B::Left, A::Press, 11, 4), KeyEvent('q')}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, CursesKeysTest,

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "commands/scan_holes.h"
+
 namespace {
 
 // Bytes read per file and block: a scan starts at a quarter of the largest size, so that even a
@@ -31,6 +33,8 @@ struct ScanRun {
     BlockBuffer buffer_b;
     int64_t capacity = kLargestBlock;  // bytes a buffer holds, not counting its lead page
     int64_t block = kFirstBlock;       // bytes asked for per read
+    HoleProbe probe_a;                 // what is known of the files' holes
+    HoleProbe probe_b;
 };
 
 BlockBuffer TakeBuffer(int64_t block) {
@@ -102,20 +106,55 @@ int64_t ScanLength(const BlockScanRequest& request) {
     return std::max<int64_t>(0, length);
 }
 
+// Bytes from the next block's start side on that are a hole in every file of the scan,
+// `remaining` at most; 0 when the request does not let holes be left out.
+int64_t HoleRun(FileLayer& files, const BlockScanRequest& request, ScanRun& run, int64_t distance,
+                int64_t remaining) {
+    if (!request.zeros_hold_nothing) return 0;
+    const bool forward = request.direction == ScanDirection::Forward;
+    const auto hole_of = [&](const ScanSpan& span, HoleProbe& probe) {
+        return forward ? HoleAbove(files, probe, span.begin + distance, remaining)
+                       : HoleBelow(files, probe, span.end - distance, remaining);
+    };
+    int64_t hole = hole_of(request.a, run.probe_a);
+    if (hole > 0 && request.b.file != nullptr) hole = std::min(hole, hole_of(request.b, run.probe_b));
+    return hole;
+}
+
 }  // namespace
 
 ScanOutcome ScanBlocks(FileLayer& files, const BlockScanRequest& request, const BlockVisitor& visit,
-                       const ScanStopCheck& stop) {
+                       const ScanStopCheck& stop, int64_t* passed) {
     const bool forward = request.direction == ScanDirection::Forward;
     int64_t remaining = ScanLength(request);  // bytes of the span not yet passed
+    const auto note_passed = [passed](int64_t bytes) {
+        if (passed != nullptr) *passed = bytes;
+    };
+    note_passed(0);
     if (remaining == 0) return ScanOutcome::ReachedEnd;
     ScanRun run;
     if (!TakeBuffers(run, request.b.file != nullptr)) return ScanOutcome::NoMemory;
+    run.probe_a.file = request.a.file;
+    run.probe_b.file = request.b.file;
 
     // The distance of the next block from the span's start side (its begin forward, its end
     // backward).
     int64_t distance = 0;
     for (;;) {
+        // A hole in every file: every candidate starting in it before its last `overlap` bytes
+        // lies wholly in zeros, so the next block starts there.
+        const int64_t hole = HoleRun(files, request, run, distance, remaining);
+        if (hole > request.overlap) {
+            if (hole >= remaining) {
+                note_passed(distance + remaining);
+                return ScanOutcome::ReachedEnd;
+            }
+            note_passed(distance + hole);
+            distance += hole - request.overlap;
+            remaining -= hole - request.overlap;
+            if (stop && stop()) return ScanOutcome::StopAsked;
+            continue;
+        }
         const auto began = std::chrono::steady_clock::now();
         const int64_t asked = std::min(run.block, remaining);
         BlockPair pair;
@@ -129,6 +168,7 @@ ScanOutcome ScanBlocks(FileLayer& files, const BlockScanRequest& request, const 
         if (count == 0) return ScanOutcome::ReachedEnd;
         pair.count = count;
         if (visit(pair) == ScanVerdict::Stop) return ScanOutcome::VisitorStopped;
+        note_passed(distance + count);
         const int64_t advance = asked - request.overlap;
         if (count < asked || asked == remaining || advance <= 0) return ScanOutcome::ReachedEnd;
         distance += advance;

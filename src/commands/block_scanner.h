@@ -22,11 +22,22 @@
 // bytes than asked (a file ended, or shrank since it was measured) makes its pair the last one,
 // as at the end of the file. A pair is never empty.
 //
-// Order per block: read, poll `stop` (if given), visit. Outcome: the visitor stopped, the span
+// Holes. With zeros_hold_nothing the caller declares that its visitor finds nothing where
+// every byte is 0 (in both files of a two-file scan): a difference step, or a pattern that holds
+// a byte other than 0. The scanner then asks the file system where data lies (scan_holes.h) and
+// leaves out, unread and unvisited, the ranges that are holes in every file of the scan, save
+// their `overlap` bytes next to the data, so that a candidate running across a hole's edge is
+// still seen whole. A hole against data is read, as zeros. What the visitor finds is exactly
+// what it would find reading every byte; only the number of pairs differs.
+//
+// Order per block: read, poll `stop` (if given), visit. A range left out as a hole counts as a
+// block: `stop` is polled after it. Outcome: the visitor stopped, the span
 // or a file ended, `stop` said yes, a seek or read failed, or no buffer could be had. A failed
 // read's code is fetched (IoResult is 0 afterwards); a code left in IoResult before the scan
 // counts as a failure of its first read. The files' positions are left wherever the reads left
-// them.
+// them. `passed`, when given, tells how far the scan got: the bytes of each span, counted from
+// its start side, that visited pairs and left-out holes covered; at the end of the span that is
+// the shorter span's length, and less when a file ended before it.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +62,7 @@ struct BlockScanRequest {
     ScanSpan a;
     ScanSpan b;  // b.file == nullptr: a one-file scan of file A
     int64_t overlap = 0;
+    bool zeros_hold_nothing = false;  // holes in every file may be left out (see above)
 };
 
 // The bytes of one block: count bytes of file A from offset_a at a[0..count-1] and, in a
@@ -73,4 +85,4 @@ using BlockVisitor = std::function<ScanVerdict(const BlockPair& pair)>;
 using ScanStopCheck = std::function<bool()>;
 
 ScanOutcome ScanBlocks(FileLayer& files, const BlockScanRequest& request, const BlockVisitor& visit,
-                       const ScanStopCheck& stop = {});
+                       const ScanStopCheck& stop = {}, int64_t* passed = nullptr);

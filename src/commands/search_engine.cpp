@@ -43,20 +43,6 @@ void EndSearch(ProgramState& state, SearchRun& run) {
     DropWaitingKeys(state);
 }
 
-// Looks at every waiting keystroke: true at an Esc. Every other key is dropped, an extended
-// key whole, so that its scan code is never taken for a character.
-bool EscTyped(ProgramState& state) {
-    while (KeyAvailable(state)) {
-        const uint8_t ch = ReadKeyRaw(state);
-        if (ch == 0 && state.keyboard.PendingScan != 0) {
-            ReadKeyRaw(state);
-        } else if (ch == key::Esc) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The index of the nearest candidate in a block pair, or kNotFound.
 size_t ScanPair(const SearchRun& run, const BlockPair& pair) {
     const auto size = static_cast<size_t>(pair.count);
@@ -80,6 +66,11 @@ ScanOutcome ScanForHit(ProgramState& state, SearchRun& run, int64_t start) {
     BlockScanRequest request;
     request.direction = run.backward ? ScanDirection::Backward : ScanDirection::Forward;
     request.overlap = run.pattern_length - 1;
+    // Zeros against zeros never differ, and only a pattern of zero bytes lies among zeros alone:
+    // ranges that are holes in every file scanned can be left out.
+    request.zeros_hold_nothing =
+        run.differences || std::any_of(run.pattern.bytes, run.pattern.bytes + run.pattern.length,
+                                       [](uint8_t byte) { return byte != 0; });
     request.a = run.backward ? ScanSpan{&run.file_a, 0, run.cursor_a}
                              : ScanSpan{&run.file_a, run.cursor_a + start,
                                         state.view.file[run.pane_a].FileSize};

@@ -116,6 +116,28 @@ size_t LastDifferenceIn(const uint8_t* a, const uint8_t* b, size_t begin, size_t
     return kNotFound;
 }
 
+size_t CountDifferencesIn(const uint8_t* a, const uint8_t* b, size_t begin, size_t end) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFULL;
+    constexpr uint64_t kOnes16 = 0x0001000100010001ULL;
+    size_t count = 0;
+    size_t i = begin;
+    while (i + 8 <= end) {
+        // Each byte of `lanes` counts the differences of its lane, for up to 255 words.
+        uint64_t lanes = 0;
+        for (int k = 0; k < 255 && i + 8 <= end; ++k, i += 8) {
+            const uint64_t x = LoadWord(a + i) ^ LoadWord(b + i);
+            // The top bit of each byte is set exactly where x has a byte other than 0.
+            lanes += ((((x & kLow7) + kLow7) | x) & ~kLow7) >> 7;
+        }
+        // Pairs of lanes into four 16-bit sums, then their total in the product's top 16 bits.
+        const uint64_t pairs = (lanes & kEvenBytes) + ((lanes >> 8) & kEvenBytes);
+        count += static_cast<size_t>((pairs * kOnes16) >> 48);
+    }
+    for (; i < end; ++i) count += a[i] != b[i] ? 1 : 0;
+    return count;
+}
+
 bool KernelLevelSupported(KernelLevel level) {
     switch (level) {
         case KernelLevel::Portable:
@@ -158,6 +180,17 @@ size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t size, KernelLev
 #endif
     (void)level;
     return LastDifferenceIn(a, b, 0, size);
+}
+
+size_t CountDifferences(const uint8_t* a, const uint8_t* b, size_t size, KernelLevel level) {
+#if defined(__x86_64__)
+    if (level == KernelLevel::Avx2 && KernelLevelSupported(level)) {
+        return CountDifferencesAvx2(a, b, size);
+    }
+    if (level == KernelLevel::Sse2) return CountDifferencesSse2(a, b, size);
+#endif
+    (void)level;
+    return CountDifferencesIn(a, b, 0, size);
 }
 
 size_t FirstMatch(const uint8_t* data, size_t size, const SearchPatternSpan& pattern,

@@ -2,6 +2,7 @@
 //
 // Each kernel gives an index into its span, or kNotFound.
 //   FirstDifference / LastDifference: the lowest / highest i < size with a[i] != b[i].
+//   CountDifferences: how many i < size have a[i] != b[i] (the only kernel that gives a count).
 //   FirstMatch / LastMatch: the lowest / highest position p with p + length <= size at which the
 //   pattern lies in the data. An exact pattern compares bytes as they are; a caseless one
 //   compares the ASCII upper case of each data byte ("a"-"z" become "A"-"Z", every other byte
@@ -36,6 +37,8 @@ size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t size,
                        KernelLevel level = BestKernelLevel());
 size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t size,
                       KernelLevel level = BestKernelLevel());
+size_t CountDifferences(const uint8_t* a, const uint8_t* b, size_t size,
+                        KernelLevel level = BestKernelLevel());
 size_t FirstMatch(const uint8_t* data, size_t size, const SearchPatternSpan& pattern,
                   KernelLevel level = BestKernelLevel());
 size_t LastMatch(const uint8_t* data, size_t size, const SearchPatternSpan& pattern,

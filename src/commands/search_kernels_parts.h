@@ -36,14 +36,17 @@ size_t FirstMatchIn(const uint8_t* data, size_t begin, size_t end, const Prepare
 size_t LastMatchIn(const uint8_t* data, size_t begin, size_t end, const PreparedPattern& pattern);
 size_t FirstDifferenceIn(const uint8_t* a, const uint8_t* b, size_t begin, size_t end);
 size_t LastDifferenceIn(const uint8_t* a, const uint8_t* b, size_t begin, size_t end);
+size_t CountDifferencesIn(const uint8_t* a, const uint8_t* b, size_t begin, size_t end);
 
 #if defined(__x86_64__)
 size_t FirstDifferenceSse2(const uint8_t* a, const uint8_t* b, size_t size);
 size_t LastDifferenceSse2(const uint8_t* a, const uint8_t* b, size_t size);
+size_t CountDifferencesSse2(const uint8_t* a, const uint8_t* b, size_t size);
 size_t FirstMatchSse2(const uint8_t* data, size_t size, const PreparedPattern& pattern);
 size_t LastMatchSse2(const uint8_t* data, size_t size, const PreparedPattern& pattern);
 size_t FirstDifferenceAvx2(const uint8_t* a, const uint8_t* b, size_t size);
 size_t LastDifferenceAvx2(const uint8_t* a, const uint8_t* b, size_t size);
+size_t CountDifferencesAvx2(const uint8_t* a, const uint8_t* b, size_t size);
 size_t FirstMatchAvx2(const uint8_t* data, size_t size, const PreparedPattern& pattern);
 size_t LastMatchAvx2(const uint8_t* data, size_t size, const PreparedPattern& pattern);
 #endif

@@ -3,13 +3,15 @@
 // SSE2 is part of every x86-64 processor; the AVX2 functions carry their own target attribute
 // and are only called after the processor said it runs them. The difference kernels compare
 // 64 (SSE2) or 128 (AVX2) bytes per step and look closer only at a step that holds a
-// difference. The match kernels test the first and the last pattern byte at 32 or 64
+// difference; the count kernel adds up equal bytes in byte-wide counters and sums them every
+// 255 steps. The match kernels test the first and the last pattern byte at 32 or 64
 // positions per step and check the whole pattern only where both fit. The portable range
 // scans finish the ends of every span.
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -114,6 +116,26 @@ size_t LastDifferenceSse2(const uint8_t* a, const uint8_t* b, size_t size) {
     return LastDifferenceIn(a, b, 0, i);
 }
 
+// Equal bytes give -1 per lane of a compare: subtracting the compares from a byte counter
+// counts the equal bytes of up to 255 steps, and a sum of absolute differences adds the lanes.
+size_t CountDifferencesSse2(const uint8_t* a, const uint8_t* b, size_t size) {
+    size_t equal = 0;
+    size_t i = 0;
+    while (i + 16 <= size) {
+        const size_t steps = std::min<size_t>(255, (size - i) / 16);
+        __m128i lanes = _mm_setzero_si128();
+        for (size_t k = 0; k < steps; ++k, i += 16) {
+            lanes = _mm_sub_epi8(
+                lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        equal += static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+    return (i - equal) + CountDifferencesIn(a, b, i, size);
+}
+
 size_t FirstMatchSse2(const uint8_t* data, size_t size, const PreparedPattern& pattern) {
     const size_t tail = pattern.length - 1;
     const size_t count = size - tail;  // positions 0 .. count - 1
@@ -203,6 +225,34 @@ __attribute__((target("avx2"))) size_t LastDifferenceAvx2(const uint8_t* a, cons
         if (bits != 0) return i - 32 + 31 - static_cast<size_t>(std::countl_zero(bits));
     }
     return LastDifferenceIn(a, b, 0, i);
+}
+
+__attribute__((target("avx2"))) size_t CountDifferencesAvx2(const uint8_t* a, const uint8_t* b,
+                                                            size_t size) {
+    size_t equal = 0;
+    size_t i = 0;
+    while (i + 64 <= size) {
+        const size_t steps = std::min<size_t>(255, (size - i) / 64);
+        __m256i lanes_a = _mm256_setzero_si256();
+        __m256i lanes_b = _mm256_setzero_si256();
+        for (size_t k = 0; k < steps; ++k, i += 64) {
+            lanes_a = _mm256_sub_epi8(
+                lanes_a,
+                _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)),
+                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i))));
+            lanes_b = _mm256_sub_epi8(
+                lanes_b, _mm256_cmpeq_epi8(
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + 32)),
+                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 32))));
+        }
+        const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(lanes_a, _mm256_setzero_si256()),
+                                              _mm256_sad_epu8(lanes_b, _mm256_setzero_si256()));
+        const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums),
+                                           _mm256_extracti128_si256(sums, 1));
+        equal += static_cast<size_t>(_mm_cvtsi128_si64(half)) +
+                 static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
+    }
+    return (i - equal) + CountDifferencesIn(a, b, i, size);
 }
 
 __attribute__((target("avx2"))) size_t FirstMatchAvx2(const uint8_t* data, size_t size,

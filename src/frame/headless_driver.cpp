@@ -19,6 +19,7 @@ void Prepare(const HeadlessConfig& config, HeadlessResult& result, HeadlessHost&
     host.monochrome = config.monochrome;
     host.start_centiseconds = config.clock_centiseconds;
     host.keep_screens = config.keep_screens;
+    host.mouse = config.mouse;
     host.note = [&state] { return static_cast<int>(state.ModalState); };
     host.out = &result;
     state.host = MakeHeadlessHost(host);
@@ -89,6 +90,7 @@ std::unique_ptr<HeadlessSession> StartBoxSession(int rows, bool monochrome) {
     Prepare(session->config, session->result, session->host);
     ProgramState& state = session->state();
     state.monochrome = monochrome;
+    state.MouseAbsent = !session->host.mouse;
     state.scheme = SelectColorScheme(monochrome);
     state.geo = ComputeGeometry(rows);
     state.screen = MakeTextScreen(rows);

@@ -29,6 +29,7 @@ struct HeadlessConfig {
     std::vector<std::string> args;  // program name first, as argv
     int rows = 25;
     bool monochrome = false;
+    bool mouse = true;                         // the host reports the mouse
     std::vector<HeadlessKey> keys;             // the script
     int64_t clock_centiseconds = 10 * 360000;  // 10 o'clock in the morning
     bool keep_screens = true;                  // keep a copy of the screen at every wait and poll
@@ -72,7 +73,7 @@ struct HeadlessSession {
     // the exit code the program ended with (kKeysExhaustedExit when the keys ran out while it
     // waited), or -1 when the operation returned.
     int Run(std::vector<KeyCode> keys, const std::function<void(ProgramState&)>& operation);
-    // The same with a script of any steps (size changes, checkpoints).
+    // The same with any steps of a script (mouse reports, size changes, pauses, checkpoints).
     int RunSteps(std::vector<HeadlessKey> steps,
                  const std::function<void(ProgramState&)>& operation);
 };

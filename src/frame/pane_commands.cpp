@@ -30,7 +30,14 @@ void QuitProgram(ProgramState& state) { ExitProgram(state, 0); }
 void QuitRestoringStamps(ProgramState& state) {
     for (PaneId p : {kUpperPane, kLowerPane}) {
         FileSlot& slot = state.view.file[p];
-        if (slot.SavedTime.valid) SetFileStamp(state.files, slot.file, slot.SavedTime);
+        // Only a file whose time is still the one this program's own last write left gets its
+        // old time back: a change by another program keeps the time that tells of it (make,
+        // rsync and backups go by it). Setting a time needs the file's owner; for anyone else
+        // the failure goes unreported and the file keeps the time of the edit.
+        const FileStamp now = GetFileStamp(state.files, slot.file);
+        if (slot.SavedTime.valid && SameStamp(now, slot.WrittenTime)) {
+            SetFileStamp(state.files, slot.file, slot.SavedTime);
+        }
     }
     ExitProgram(state, 0);
 }

@@ -9,5 +9,7 @@ void ToggleSync(ProgramState& state);
 // The terminal changed size while browsing: the screen laid out for it (system/box_scaffold.h).
 void ResizeScreen(ProgramState& state);
 [[noreturn]] void QuitProgram(ProgramState& state);
-// Puts both files' modification times back as they were when opened, then quits.
+// Gives each shown file that this program wrote to the modification time it had when it was
+// opened or loaded, unless its time has changed since this program's last write to it; then
+// quits.
 [[noreturn]] void QuitRestoringStamps(ProgramState& state);

@@ -138,6 +138,7 @@ void StartBrowsing(ProgramState& state) {
     std::string why;
     if (!HostTakeOver(state.host, &facts, &why)) EndBeforeScreen(state, why, 1);
     state.monochrome = facts.monochrome;
+    state.MouseAbsent = !facts.mouse;
     state.scheme = SelectColorScheme(facts.monochrome);
     state.screen = MakeTextScreen(facts.rows);
     state.geo = ComputeGeometry(facts.rows);

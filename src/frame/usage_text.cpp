@@ -4,8 +4,9 @@
 namespace {
 
 // The command forms beyond the usage lines, each with what it does.
-constexpr std::array<std::array<std::string_view, 2>, 3> kForms = {{
+constexpr std::array<std::array<std::string_view, 2>, 4> kForms = {{
     {"zrv -- FILE1 FILE2", "the same, for names that begin with \"-\""},
+    {"zrv --report OUT FILE1 FILE2", "the F2 report to OUT (- standard output)"},
     {"zrv --help", "this text"},
     {"zrv --version", "the version and its release date"},
 }};
@@ -30,10 +31,16 @@ constexpr KeySummaryLine kKeySummary[] = {
     {"Enter", "sync on or off", {key::Enter}},
     {"+ -", "next, previous difference", {key::Plus, key::Minus}},
     {"F1", "help", {key::F1}},
+    {"F2", "write a report of every differing byte to a file", {key::F2}},
     {"F3", "hex converter", {key::F3}},
+    {"F4", "edit the byte under the cursor (Enter writes it)", {key::F4}},
+    {"Shift-F4", "copy the other pane's byte at the cursor into the file", {key::ShiftF4}},
     {"F5", "go to address", {key::F5}},
+    {"F6", "realign the other view on the bytes at the cursor", {key::F6}},
     {"F7", "search", {key::F7}},
     {"Shift-F7", "repeat the last search or difference step", {key::ShiftF7}},
+    {"F8", "map of where the files differ", {key::F8}},
+    {"F9", "load another file into the active pane", {key::F9}},
     {"Esc F10", "quit", {key::Esc, key::F10}},
     {"Shift-F10", "quit, giving both files back their modification times", {key::ShiftF10}},
     // Taken by the key reader wherever the program waits for a key, so bound to no command.

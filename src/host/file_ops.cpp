@@ -27,10 +27,25 @@ FileOps SystemFileOps() {
     ops.write = [](int fd, const void* buffer, size_t count) {
         return ::write(fd, buffer, count);
     };
+    ops.pwrite = [](int fd, const void* buffer, size_t count, off_t offset) {
+        return ::pwrite(fd, buffer, count, offset);
+    };
     ops.lseek = [](int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); };
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
+    ops.seek_data = [](int fd, off_t offset) { return ::lseek(fd, offset, SEEK_DATA); };
+    ops.seek_hole = [](int fd, off_t offset) { return ::lseek(fd, offset, SEEK_HOLE); };
+#else
+    // No hole reporting on this system: every byte may be data.
+    ops.seek_data = [](int, off_t) -> off_t {
+        errno = EINVAL;
+        return -1;
+    };
+    ops.seek_hole = ops.seek_data;
+#endif
     ops.fstat = [](int fd, struct stat* info) { return ::fstat(fd, info); };
     ops.stat = [](const char* path, struct stat* info) { return ::stat(path, info); };
     ops.futimens = [](int fd, const struct timespec times[2]) { return ::futimens(fd, times); };
+    ops.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
     ops.fcntl = [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); };
     ops.current_directory = SystemCurrentDirectory;
     return ops;

@@ -17,10 +17,17 @@ struct FileOps {
     std::function<int(int fd)> close;
     std::function<ssize_t(int fd, void* buffer, size_t count)> read;
     std::function<ssize_t(int fd, const void* buffer, size_t count)> write;
+    std::function<ssize_t(int fd, const void* buffer, size_t count, off_t offset)> pwrite;
     std::function<off_t(int fd, off_t offset, int whence)> lseek;
+    // lseek with SEEK_DATA and SEEK_HOLE: the first data byte, or the first hole, at or after the
+    // offset (the file's end counts as a hole); -1 with ENXIO when no data lies there, with
+    // EINVAL where the system cannot tell. Apart from lseek so that a test can report holes.
+    std::function<off_t(int fd, off_t offset)> seek_data;
+    std::function<off_t(int fd, off_t offset)> seek_hole;
     std::function<int(int fd, struct stat* info)> fstat;
     std::function<int(const char* path, struct stat* info)> stat;
     std::function<int(int fd, const struct timespec times[2])> futimens;
+    std::function<int(int fd, off_t length)> ftruncate;
     // Only F_GETFL and F_SETFL are used (to take O_NONBLOCK off after a safe open).
     std::function<int(int fd, int command, int argument)> fcntl;
     // The current directory; false (with errno set) when it cannot be found.

@@ -15,8 +15,9 @@ int Note(const HeadlessHost& host) { return host.note ? host.note() : 0; }
 // Notes the checkpoints at the head of the script as reached now, showing the screen.
 void PassCheckpoints(HeadlessHost& host, const TextScreen& screen) {
     while (!ScriptUsedUp(host) && NextStep(host).kind == StepKind::Checkpoint) {
-        host.out->checkpoints.push_back(
-            HeadlessCheckpoint{NextStep(host).name, screen, Note(host)});
+        host.out->checkpoints.push_back(HeadlessCheckpoint{NextStep(host).name, screen,
+                                                           Note(host),
+                                                           std::chrono::steady_clock::now()});
         ++host.out->keys_used;
     }
 }
@@ -40,6 +41,7 @@ bool HeadlessTakeOver(void* record, DisplayFacts* facts, std::string* why) {
     }
     facts->rows = host.rows > kMaxScreenRows ? kMaxScreenRows : host.rows;
     facts->monochrome = host.monochrome;
+    facts->mouse = host.mouse;
     return true;
 }
 
@@ -92,6 +94,8 @@ int64_t HeadlessClock(void* record) {
     return (host.start_centiseconds + host.elapsed_cs) % kDayCentiseconds;
 }
 
+int64_t HeadlessSteadyClock(void* record) { return Record(record).elapsed_cs; }
+
 void HeadlessEndProgram(void*, int code) { throw HeadlessRunEnded{code}; }
 
 void HeadlessSuspend(void* record) { ++Record(record).out->suspends; }
@@ -99,7 +103,8 @@ void HeadlessSuspend(void* record) { ++Record(record).out->suspends; }
 }  // namespace
 
 HostOps HeadlessHostOps() {
-    return HostOps{HeadlessErrorLine, HeadlessOutputText,   HeadlessTakeOver,
-                   HeadlessPresent,   HeadlessWaitEvent,    HeadlessEventWaiting,
-                   HeadlessClock,     HeadlessEndProgram,   HeadlessSuspend};
+    return HostOps{HeadlessErrorLine,   HeadlessOutputText,   HeadlessTakeOver,
+                   HeadlessPresent,     HeadlessWaitEvent,    HeadlessEventWaiting,
+                   HeadlessClock,       HeadlessSteadyClock,  HeadlessEndProgram,
+                   HeadlessSuspend};
 }

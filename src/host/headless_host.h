@@ -10,11 +10,14 @@
 // while the program waits, the run ends with kKeysExhaustedExit, whatever the timeout, so a
 // forgotten quit fails instead of hanging.
 //
-// The clock is the start time plus every pause passed, within one day. take_over refuses fewer
-// than 20 rows and shows at most 255. suspend only counts: the run goes on at once. end_program throws HeadlessRunEnded: the headless driver
+// The clock is the start time plus every pause passed, within one day; the steady clock is the
+// pauses passed alone, and it does not wrap. take_over refuses fewer than 20 rows, shows at most
+// 255 and tells that the mouse is reported unless the record says otherwise. suspend only
+// counts: the run goes on at once. end_program throws HeadlessRunEnded: the headless driver
 // catches it, and that is how a run ends. Nothing here knows the program above the host.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,6 +38,9 @@ struct HeadlessCheckpoint {
     std::string name;
     TextScreen screen;  // the screen the program showed there
     int note = 0;       // what the host's `note` gave there
+    // The real time it was reached, on the steady clock, for figures only: the program never
+    // sees it, and tests never compare it.
+    std::chrono::steady_clock::time_point reached{};
 };
 
 // What the host saw during a run.
@@ -54,6 +60,7 @@ struct HeadlessHost {
     std::vector<ScriptStep> script;
     int rows = 25;
     bool monochrome = false;
+    bool mouse = true;  // take_over tells that the mouse is reported
     int64_t start_centiseconds = 10 * 360000;  // 10 o'clock in the morning
     bool keep_screens = true;
     // Asked at every wait and checkpoint for a number kept beside the screen: the driver gives

@@ -18,6 +18,7 @@
 struct DisplayFacts {
     int rows = 25;            // text rows, at most 255
     bool monochrome = false;  // no colours: the monochrome variant of the colour scheme
+    bool mouse = false;       // the host reports mouse presses, releases and drags
 };
 
 // A timeout that never ends: wait_event blocks until an event arrives.
@@ -41,6 +42,9 @@ struct HostOps {
     bool (*event_waiting)(void* record, const TextScreen& screen, HostEvent* waiting);
     // Time of day in centiseconds since midnight.
     int64_t (*clock_centiseconds)(void* record);
+    // Centiseconds on a clock that only runs forward (not across midnight back to 0): for
+    // measuring how long something lasted, never for showing.
+    int64_t (*steady_centiseconds)(void* record);
     // Gives the terminal back and ends the program (or the headless run) with the code; does
     // not return.
     void (*end_program)(void* record, int code);
@@ -72,6 +76,9 @@ inline bool HostEventWaiting(const Host& host, const TextScreen& screen, HostEve
 }
 inline int64_t HostClock(const Host& host) { return host.ops.clock_centiseconds(host.record); }
 inline void HostSuspend(const Host& host) { host.ops.suspend(host.record); }
+inline int64_t HostSteadyClock(const Host& host) {
+    return host.ops.steady_centiseconds(host.record);
+}
 
 // Ends through the host; never returns.
 [[noreturn]] void HostEndProgram(const Host& host, int code);

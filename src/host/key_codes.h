@@ -1,8 +1,11 @@
 // KeyCode values: 1-255 an ordinary character, 256 + the PC scan code an extended key, 0 when
 // nothing happened. key::Unknown is what the hosts give for a key sequence they do not know
 // (bound to nothing), and key::Resize what the key reader gives when the terminal changed its
-// size (the main loop and the box loops lay the screen out again); the low 8 bits of neither are
-// Enter or Esc.
+// size (the main loop and the box loops lay the screen out again). key::ByteClicked and
+// key::ThumbDragged are what the key reader gives for a click on a byte and a drag of the
+// scroll-bar thumb while browsing; the main loop binds them to the commands that place the
+// cursor and move the view. No key of the keyboard gives any of these four, and their low 8
+// bits are neither Enter nor Esc.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +14,6 @@ using KeyCode = uint16_t;
 
 namespace key {
 constexpr KeyCode None = 0;
-constexpr KeyCode DragDone = 1;
 constexpr KeyCode CtrlZ = 26;  // suspends the program wherever it waits for a key
 constexpr KeyCode Backspace = 8;
 constexpr KeyCode Tab = 9;
@@ -52,6 +54,8 @@ constexpr KeyCode CtrlHome = 375;
 constexpr KeyCode CtrlPgUp = 388;
 constexpr KeyCode CtrlUp = 397;
 constexpr KeyCode CtrlDown = 401;
+constexpr KeyCode ByteClicked = 0x1FC;
+constexpr KeyCode ThumbDragged = 0x1FD;
 constexpr KeyCode Resize = 0x1FE;
 constexpr KeyCode Unknown = 0x1FF;
 }  // namespace key

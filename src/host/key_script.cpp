@@ -138,7 +138,24 @@ struct Parser {
             ++next;
             return MouseButton::Right;
         }
+        if (next < words.size() && words[next] == "middle") {
+            ++next;
+            return MouseButton::Middle;
+        }
         return MouseButton::Left;
+    }
+
+    bool TakeWheel(std::string_view command, MouseButton* turn) {
+        if (next >= words.size()) return Fail(command, "\"up\" or \"down\" is missing after it");
+        const std::string_view word = words[next++];
+        if (word == "up") {
+            *turn = MouseButton::WheelUp;
+        } else if (word == "down") {
+            *turn = MouseButton::WheelDown;
+        } else {
+            return Fail(word, "wants \"up\" or \"down\"");
+        }
+        return true;
     }
 
     void AddMouse(MouseAction action, MouseButton button, bool typed_ahead) {
@@ -172,6 +189,10 @@ struct Parser {
             Press(TakeButton(), typed_ahead);
         } else if (word == "release") {
             Release(typed_ahead);
+        } else if (word == "wheel") {
+            MouseButton turn = MouseButton::WheelUp;
+            if (!TakeCell(word) || !TakeWheel(word, &turn)) return false;
+            AddMouse(MouseAction::Press, turn, typed_ahead);
         } else if (word == "move") {
             if (!TakeCell(word)) return false;
             AddMouse(MouseAction::Motion, held, typed_ahead);
@@ -279,6 +300,7 @@ std::string_view KeyScriptSummary() {
     return "KEY: a character, F1-F10, S-F1-S-F10, Tab, BTab, Enter, Esc, Space, BSpace, Home, "
            "End, PgUp, PgDn, Up, Down, Left, Right, Ins, Del, C-Left, C-Right, C-Up, C-Down, "
            "C-Home, C-End, C-PgUp, C-PgDn, #CODE or =TEXT; KEY*N repeats, !KEY is typed ahead; "
-           "click COL ROW [right], press COL ROW [right], release, move COL ROW, resize ROWS or COLSxROWS, "
+           "click COL ROW [right|middle], press COL ROW [right|middle], release, move COL ROW, "
+           "wheel COL ROW up|down, resize ROWS or COLSxROWS, "
            "wait CS, @CHECKPOINT";
 }

@@ -8,11 +8,12 @@
 //                 it N times (N digits only; otherwise the "*" is part of the word), and a
 //                 leading "!" marks it typed ahead: seen at once by the program's polls, as an
 //                 Esc pressed during a search.
-//   a mouse report, with cells counted from 0: "click COL ROW [right]" (a press and a release,
-//                 of the left button unless "right"), "press COL ROW [right]", "release" (of the
-//                 button last pressed, where the pointer last was), "move COL ROW" (the pointer
-//                 enters the cell, with the pressed button held if one is). A leading "!" on
-//                 the first word marks it typed ahead.
+//   a mouse report, with cells counted from 0: "click COL ROW [right|middle]" (a press and a
+//                 release, of the left button unless named), "press COL ROW [right|middle]",
+//                 "release" (of the button last pressed, where the pointer last was), "move COL
+//                 ROW" (the pointer enters the cell, with the pressed button held if one is),
+//                 "wheel COL ROW up|down" (one turn of the wheel). A leading "!" on the first
+//                 word marks it typed ahead.
 //   "resize ROWS": the terminal changes to ROWS rows of 80 columns; "resize COLSxROWS" (70x25)
 //                 to COLS columns too ("!resize" typed ahead).
 //   "wait CS":    CS centiseconds pass with nothing happening.

@@ -23,6 +23,7 @@
 #include "host/cp437.h"
 #include "host/terminal_colours.h"
 #include "host/terminal_keys.h"
+#include "host/terminal_mouse.h"
 #include "host/terminal_record.h"
 #include "host/terminal_restore.h"
 
@@ -147,10 +148,12 @@ bool TerminalOutputText(void*, std::string_view text) {
     return std::fflush(stdout) == 0 && written == text.size();
 }
 
-bool CanPlaceCursor() {
-    const char* move = tigetstr("cup");
-    return move != nullptr && move != reinterpret_cast<char*>(-1);
+bool HasCapability(const char* name) {
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<char*>(-1) && value[0] != '\0';
 }
+
+bool CanPlaceCursor() { return HasCapability("cup"); }
 
 // The terminal type as a message can show it: bytes outside printable ASCII as "?".
 std::string ShownTerminalType(const char* type) {
@@ -228,7 +231,10 @@ bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) 
     record->keys = SetUpTerminalKeys(termname());
     record->rows = std::min(rows, kMaxScreenRows);
     SetUpInput(*record);
+    // Only now that the way back is armed.
+    record->mouse_reporting = WantsMouseReporting(termname(), HasCapability("kmous"));
     ApplyProgramModes(*record);
+    facts->mouse = record->mouse_reporting;
 
     facts->rows = record->rows;
     facts->monochrome = record->colour_mode == ColourMode::Mono;
@@ -278,6 +284,8 @@ int64_t TerminalClock(void*) {
            now.tv_nsec / 10000000;
 }
 
+int64_t TerminalSteadyClock(void*) { return MonotonicMs() / 10; }
+
 void TerminalEndProgram(void* host_record, int code) {
     BlockTerminatingSignals();
     TerminalHostRecord& record = Record(host_record);
@@ -300,9 +308,10 @@ void TerminalSuspend(void* host_record) {
     // Continued: the next wait takes the terminal back (TakeBackAfterStop).
 }
 
-constexpr HostOps kTerminalOps{TerminalErrorLine,    TerminalOutputText, TerminalTakeOver,
-                               TerminalPresent,      TerminalWaitEvent,  TerminalEventWaiting,
-                               TerminalClock,        TerminalEndProgram, TerminalSuspend};
+constexpr HostOps kTerminalOps{TerminalErrorLine,   TerminalOutputText,   TerminalTakeOver,
+                               TerminalPresent,     TerminalWaitEvent,    TerminalEventWaiting,
+                               TerminalClock,       TerminalSteadyClock,  TerminalEndProgram,
+                               TerminalSuspend};
 
 }  // namespace
 

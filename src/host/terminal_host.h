@@ -10,9 +10,11 @@
 // start. wait_event blocks without using the processor, up to its timeout; a size change is a
 // Resize event (with the terminal's rows now), and the next present repaints everything.
 // event_waiting never blocks: an event it finds is decoded into a queue that wait_event serves
-// first; it presents at most every 100 ms. Mouse reports arrive only while the terminal reports
-// them, which the program turns on. end_program gives the terminal back (mouse modes off, cursor
-// shape reset, cursor visible, screen left, terminal modes restored) and exits with the code.
+// first; it presents at most every 100 ms. take_over asks the terminal to report the mouse when
+// it can be expected to (terminal_mouse.h) and tells so in the display facts; reports then
+// arrive as mouse events. end_program gives the terminal back (mouse reporting off, cursor shape
+// reset, cursor visible, screen left, terminal modes restored) and exits with the code. The
+// steady clock counts from an arbitrary start and never steps back.
 #pragma once
 
 #include "host/host.h"

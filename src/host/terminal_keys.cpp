@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <term.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +119,34 @@ ControlSequence ReadControlSequence(InputStream& more) {
     return sequence;
 }
 
+// Reads the three bytes of a report after CSI M; key::Unknown when they are not one.
+HostEvent ReadX10Report(InputStream& more) {
+    char32_t bytes[3] = {};
+    for (char32_t& byte : bytes) {
+        std::optional<InputItem> item = more.Next(true);
+        if (!item) return KeyEvent(key::Unknown);
+        if (item->is_key_code) {
+            more.PutBack(*item);
+            return KeyEvent(key::Unknown);
+        }
+        byte = item->value;
+    }
+    MouseReport report;
+    if (!ParseX10Mouse(bytes[0], bytes[1], bytes[2], &report)) return KeyEvent(key::Unknown);
+    return MouseEvent(report);
+}
+
+// Reads the rest of an SGR report after its introducer CSI <.
+HostEvent ReadSgrReport(InputStream& more) {
+    ControlSequence sequence = ReadControlSequence(more);
+    sequence.parameters.insert(sequence.parameters.begin(), U'<');
+    MouseReport report;
+    if (!ParseSgrMouse(sequence.parameters, sequence.final_byte, &report)) {
+        return KeyEvent(key::Unknown);
+    }
+    return MouseEvent(report);
+}
+
 // Reads what follows an Esc that had something right behind it, `next`, to the sequence's end;
 // gives the event it stands for (key::Unknown but for a mouse report).
 HostEvent ReadEscapeSequence(InputItem next, InputStream& more) {
@@ -133,6 +162,9 @@ HostEvent ReadEscapeSequence(InputItem next, InputStream& more) {
         MouseReport report;
         if (next.value == '[' && ParseSgrMouse(sequence.parameters, sequence.final_byte, &report)) {
             return MouseEvent(report);
+        }
+        if (next.value == '[' && sequence.parameters.empty() && sequence.final_byte == 'M') {
+            return ReadX10Report(more);
         }
     }
     // Anything else is Alt with one character, already read.
@@ -160,12 +192,39 @@ bool TakeSeparator(std::u32string_view& text) {
     return true;
 }
 
-// SGR button numbers: 0-2 left, middle, right (3: none); +4 Shift, +8 Alt, +16 Ctrl; +32
-// motion; +64 the wheel (64 up, 65 down).
+// Button numbers of both report forms: 0-2 left, middle, right (3: none, or in the older form
+// a release); +4 Shift, +8 Alt, +16 Ctrl; +32 motion; +64 the wheel (64 up, 65 down).
 constexpr int kButtonBits = 3;
 constexpr int kMotionBit = 32;
 constexpr int kWheelBit = 64;
 constexpr int kUnusedBits = ~(kButtonBits | 4 | 8 | 16 | kMotionBit | kWheelBit);
+constexpr char32_t kX10Offset = 32;
+
+// The report of a button number at a cell (counted from 1); false when it is none.
+bool ReportOfButtonCode(int code, bool release, int x, int y, MouseReport* report) {
+    if (x < 1 || y < 1 || (code & kUnusedBits) != 0) return false;
+    MouseReport parsed;
+    parsed.col = x - 1;
+    parsed.row = y - 1;
+    const int button = code & kButtonBits;
+    if ((code & kWheelBit) != 0) {
+        if (button > 1 || (code & kMotionBit) != 0) return false;  // sideways wheels: unused
+        parsed.button = button == 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
+        parsed.action = MouseAction::Press;
+    } else {
+        constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle,
+                                            MouseButton::Right, MouseButton::None};
+        parsed.button = kButtons[button];
+        parsed.action = release                    ? MouseAction::Release
+                        : (code & kMotionBit) != 0 ? MouseAction::Motion
+                                                   : MouseAction::Press;
+        if (parsed.button == MouseButton::None && parsed.action != MouseAction::Motion) {
+            return false;
+        }
+    }
+    *report = parsed;
+    return true;
+}
 
 // Gives the code ncurses bound to a key sequence, binding a free code to it when none is.
 int CodeForSequence(const char* sequence) {
@@ -221,7 +280,12 @@ KeyCode KeyCodeOfChar(char32_t c) {
 }
 
 HostEvent DecodeEvent(const KeyDecodeMap& map, InputItem first, InputStream& more) {
-    if (first.is_key_code) return KeyEvent(KeyCodeOfCursesKey(map, static_cast<int>(first.value)));
+    if (first.is_key_code) {
+        const int code = static_cast<int>(first.value);
+        if (map.mouse_sgr_code != 0 && code == map.mouse_sgr_code) return ReadSgrReport(more);
+        if (map.mouse_x10_code != 0 && code == map.mouse_x10_code) return ReadX10Report(more);
+        return KeyEvent(KeyCodeOfCursesKey(map, code));
+    }
     if (first.value != kEscChar) return KeyEvent(KeyCodeOfChar(first.value));
     std::optional<InputItem> next = more.Next();
     if (!next) return KeyEvent(key::Esc);
@@ -245,28 +309,19 @@ bool ParseSgrMouse(std::u32string_view parameters, char32_t final_byte, MouseRep
         !parameters.empty()) {
         return false;
     }
-    if (x < 1 || y < 1 || (code & kUnusedBits) != 0) return false;
-    MouseReport parsed;
-    parsed.col = x - 1;
-    parsed.row = y - 1;
-    const int button = code & kButtonBits;
-    if ((code & kWheelBit) != 0) {
-        if (button > 1 || (code & kMotionBit) != 0) return false;  // sideways wheels: unused
-        parsed.button = button == 0 ? MouseButton::WheelUp : MouseButton::WheelDown;
-        parsed.action = MouseAction::Press;
-    } else {
-        constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle,
-                                            MouseButton::Right, MouseButton::None};
-        parsed.button = kButtons[button];
-        parsed.action = final_byte == 'm'          ? MouseAction::Release
-                        : (code & kMotionBit) != 0 ? MouseAction::Motion
-                                                   : MouseAction::Press;
-        if (parsed.button == MouseButton::None && parsed.action != MouseAction::Motion) {
-            return false;
-        }
+    return ReportOfButtonCode(code, final_byte == 'm', x, y, report);
+}
+
+bool ParseX10Mouse(char32_t button, char32_t column, char32_t row, MouseReport* report) {
+    if (button < kX10Offset || column <= kX10Offset || row <= kX10Offset) return false;
+    const int code = static_cast<int>(button - kX10Offset);
+    const int x = static_cast<int>(column - kX10Offset);
+    const int y = static_cast<int>(row - kX10Offset);
+    // Button number 3 without motion is this form's release; it does not say of which button.
+    if ((code & (kButtonBits | kMotionBit | kWheelBit)) == kButtonBits) {
+        return ReportOfButtonCode(code & ~kButtonBits, true, x, y, report);
     }
-    *report = parsed;
-    return true;
+    return ReportOfButtonCode(code, false, x, y, report);
 }
 
 int ShiftFunctionKeyOffset(const char* terminal_name) {
@@ -284,6 +339,10 @@ KeyDecodeMap SetUpTerminalKeys(const char* terminal_name) {
     for (const NamedKey& xterm : kXtermSequences) {
         AddBinding(map, CodeForSequence(xterm.name), xterm.key);
     }
+    // Entries whose kmous is one of the introducers of a mouse report (xterm's CSI <, the CSI M
+    // of most others) hand it over as a code of its own.
+    map.mouse_sgr_code = std::max(key_defined("\033[<"), 0);
+    map.mouse_x10_code = std::max(key_defined("\033[M"), 0);
     const int shift = ShiftFunctionKeyOffset(terminal_name);
     AddBinding(map, KEY_F(4 + shift), key::ShiftF4);
     AddBinding(map, KEY_F(7 + shift), key::ShiftF7);

@@ -5,9 +5,13 @@
 // one event. A sequence ncurses does not know arrives as Esc followed at once by its bytes; it
 // is read to its end (CSI: parameter and intermediate bytes, then a final byte 40h-7Eh; SS3: one
 // byte; Alt plus a key: that key). An SGR mouse report (CSI < B ; X ; Y, then M for a press or
-// motion, m for a release) becomes a mouse event; any other such sequence is key::Unknown, so
-// that no unknown sequence can act as Esc or type letters. An Esc with nothing right behind it
-// is Esc.
+// motion, m for a release) becomes a mouse event, and so does the older report of a terminal
+// that cannot give SGR coordinates (CSI M and three bytes: button, column and row, each plus
+// 32); any other such sequence is key::Unknown, so that no unknown sequence can act as Esc or
+// type letters. An entry whose kmous names one of the two introducers makes ncurses hand that
+// introducer over as a key code of its own, the rest following as characters: the map knows
+// those codes, and the report is read on from there just the same. An Esc with nothing right
+// behind it is Esc.
 //
 // The decoding itself is pure: the recognised sequences' codes come in a KeyDecodeMap, and the
 // items that follow at once come from an InputStream. SetUpTerminalKeys is the one part that
@@ -45,6 +49,8 @@ struct CursesKeyMapping {
 // the fixed codes every entry shares (arrows, KEY_F(1) ..., KEY_BTAB).
 struct KeyDecodeMap {
     std::vector<CursesKeyMapping> bindings;
+    int mouse_sgr_code = 0;  // the code ncurses gives for CSI <, 0 when it gives none
+    int mouse_x10_code = 0;  // the code ncurses gives for CSI M, 0 when it gives none
 };
 
 // The items that follow the one being decoded. Items put back come first; then `poll`. Asked
@@ -72,6 +78,9 @@ KeyCode DecodeKey(const KeyDecodeMap& map, InputItem first, InputStream& more);
 // The mouse report of an SGR report's parameter bytes ("<B;X;Y") and final byte (M or m);
 // false when they are not one. X and Y count from 1; the report's cells count from 0.
 bool ParseSgrMouse(std::u32string_view parameters, char32_t final_byte, MouseReport* report);
+// The mouse report of the three bytes after CSI M. Such a report does not say which button was
+// released: a release is the left button's, the only one whose release the program acts on.
+bool ParseX10Mouse(char32_t button, char32_t column, char32_t row, MouseReport* report);
 
 // Shift-F1 arrives as KEY_F(13) on xterm-style entries and as KEY_F(11) on the Linux console.
 int ShiftFunctionKeyOffset(const char* terminal_name);

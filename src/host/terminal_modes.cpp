@@ -7,15 +7,16 @@
 
 #include <algorithm>
 
+#include "host/terminal_mouse.h"
 #include "host/terminal_record.h"
 #include "host/terminal_restore.h"
 
 namespace {
 
-// What the program turns on beyond ncurses' own modes, and what turns it off again (with the
-// terminal's own cursor shape), also from a signal handler. Mouse reporting joins these two.
-constexpr std::string_view kProgramModesOn = "";
-constexpr std::string_view kProgramModesOff = "\033[?1002l\033[?1006l\033[0 q";
+// What turns off, also from a signal handler, what the program turns on beyond ncurses' own
+// modes: mouse reporting (on every way out, also when it was never asked for) and the cursor's
+// shape (back to the terminal's own).
+constexpr std::string_view kDefaultCursor = "\033[0 q";
 
 // What undoes ncurses' own settings without ncurses, for the signal path: attributes off, cursor
 // to the last row and visible, keypad mode off, alternate screen off.
@@ -46,13 +47,14 @@ void ApplyProgramModes(TerminalHostRecord& record) {
     // A refresh takes ncurses' modes on, or back after endwin: the program's input modes, the
     // alternate screen, keypad transmit, the colours and the cursor's visibility.
     doupdate();
-    WriteBytes(kProgramModesOn);
+    if (record.mouse_reporting) WriteBytes(kMouseReportingOn);
     record.shape_known = false;
     record.repaint_all = true;
 }
 
 void ArmGiveBack(const termios& saved_modes, int terminal_rows) {
-    TerminalRestoreArm(saved_modes, LeaveScreenBytes(terminal_rows), kProgramModesOff);
+    TerminalRestoreArm(saved_modes, LeaveScreenBytes(terminal_rows),
+                       std::string(kMouseReportingOff) + std::string(kDefaultCursor));
 }
 
 void RearmGiveBack(int terminal_rows) { TerminalRestoreSetLeaveScreen(LeaveScreenBytes(terminal_rows)); }

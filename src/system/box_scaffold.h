@@ -21,11 +21,12 @@
 // under it again into its slot (so that closing gives back the new browsing screen, never the
 // old slot) and shows the numbers-only key bar. The text cursor moves with the top box. It
 // gives how many rows the top box moved, which a loop adds to the rows it keeps (a field's
-// row); a loop that takes its rows from the geometry needs nothing more. The help box is not
-// noted: it closes on a resize (RedrawForResize, then LeaveBox). A box still to come plugs in
-// the same way: OpenBox with its place (the compare and new-file boxes: CompareTemplate's;
-// the byte editor: the edited cells), key::Resize answered in its loop; a run shows no box
-// that waits for keys, so the size change waits until the run is over.
+// row); a loop that takes its rows from the geometry needs nothing more. Boxes whose look
+// depends on the screen's size are not noted: the help and the difference map close on a
+// resize (RedrawForResize, then LeaveBox), and the byte editor, whose cells follow its byte,
+// puts them back itself. A new box plugs in the same way: OpenBox with its place, key::Resize
+// answered in its loop. A run shows no box that waits for keys (the report drops its Compare
+// box before it starts), so a size change during one waits until the run is over.
 #pragma once
 
 #include "program_state.h"

@@ -108,6 +108,39 @@ uint16_t OpenReplacing(FileLayer& layer, const std::string& name, DiskFile& file
     return 0;
 }
 
+// Creates the file or opens it for writing without emptying it. The open never blocks (a FIFO
+// without a reader fails at once instead of waiting for one) and only a regular file is kept.
+uint16_t OpenKeeping(FileLayer& layer, const std::string& name, DiskFile& file) {
+    int fd;
+    do {
+        fd = layer.ops.open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                            0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ENXIO) {
+        return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
+    }
+    if (fd < 0 && errno == EISDIR) return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
+    if (fd < 0) return RefuseWithErrno(layer, name, errno);
+    struct stat info {};
+    if (layer.ops.fstat(fd, &info) != 0) {
+        const int error = errno;
+        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
+                                 error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return CloseAfterRefusal(layer, fd, OpenRefusalKind::NotRegularFile, kNotRegularFile);
+    }
+    const int flags = layer.ops.fcntl(fd, F_GETFL, 0);
+    if (flags < 0 || layer.ops.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
+                                 error);
+    }
+    file.fd = fd;
+    file.is_block_device = false;
+    return 0;
+}
+
 // Writes until count bytes are written or a call fails; gives the bytes written and sets
 // IoResult when that is short of count. A call that writes nothing counts as a full disk.
 int64_t WriteAll(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count) {
@@ -176,6 +209,9 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
         case OpenMode::ReadWrite:
             code = OpenExisting(layer, name, O_RDWR, file);
             break;
+        case OpenMode::WriteKeeping:
+            code = OpenKeeping(layer, name, file);
+            break;
         default:
             code = Refuse(layer, OpenRefusalKind::SystemError, IoCodeFromErrno(EINVAL), EINVAL);
             break;
@@ -213,6 +249,22 @@ int64_t WriteBlockCounted(FileLayer& layer, DiskFile& file, const void* buffer, 
     return WriteAll(layer, file, buffer, count);
 }
 
+bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t value) {
+    if (!RequireOpen(layer, file)) return false;
+    if (position < 0 || position > std::numeric_limits<off_t>::max()) {
+        FailWithErrno(layer, EINVAL);
+        return false;
+    }
+    for (;;) {
+        const ssize_t written =
+            layer.ops.pwrite(file.fd, &value, 1, static_cast<off_t>(position));
+        if (written == 1) return true;
+        if (written < 0 && errno == EINTR) continue;
+        FailWithErrno(layer, written < 0 ? errno : ENOSPC);
+        return false;
+    }
+}
+
 void CloseFile(FileLayer& layer, DiskFile& file) {
     if (!RequireOpen(layer, file)) return;
     // Not retried on EINTR: the descriptor is gone either way, and a retry could close a
@@ -231,6 +283,19 @@ void SeekFile(FileLayer& layer, DiskFile& file, int64_t position) {
     if (layer.ops.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) < 0) {
         FailWithErrno(layer, errno);
     }
+}
+
+void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length) {
+    if (!RequireOpen(layer, file)) return;
+    if (length < 0 || length > std::numeric_limits<off_t>::max()) {
+        FailWithErrno(layer, EINVAL);
+        return;
+    }
+    int result;
+    do {
+        result = layer.ops.ftruncate(file.fd, static_cast<off_t>(length));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) FailWithErrno(layer, errno);
 }
 
 int64_t FileLength(FileLayer& layer, DiskFile& file) {
@@ -270,6 +335,33 @@ bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode)
     *device = info.st_dev;
     *inode = info.st_ino;
     return true;
+}
+
+bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y) {
+    return x.size == y.size && x.mtime.tv_sec == y.mtime.tv_sec &&
+           x.mtime.tv_nsec == y.mtime.tv_nsec && x.device == y.device && x.inode == y.inode;
+}
+
+bool TakeFingerprint(FileLayer& layer, DiskFile& file, FileFingerprint* out) {
+    struct stat info {};
+    if (!file.is_open || layer.ops.fstat(file.fd, &info) != 0) return false;
+    *out = FileFingerprint{info.st_size, info.st_mtim, info.st_dev, info.st_ino};
+    return true;
+}
+
+int64_t NextDataOffset(FileLayer& layer, DiskFile& file, int64_t offset) {
+    if (!file.is_open || offset < 0 || offset > std::numeric_limits<off_t>::max()) return offset;
+    const off_t data = layer.ops.seek_data(file.fd, static_cast<off_t>(offset));
+    if (data >= offset) return data;
+    return data < 0 && errno == ENXIO ? kNoDataAfter : offset;
+}
+
+int64_t NextHoleOffset(FileLayer& layer, DiskFile& file, int64_t offset) {
+    if (!file.is_open || offset < 0 || offset > std::numeric_limits<off_t>::max()) {
+        return kNoDataAfter;
+    }
+    const off_t hole = layer.ops.seek_hole(file.fd, static_cast<off_t>(offset));
+    return hole >= offset ? hole : kNoDataAfter;
 }
 
 FileStamp GetFileStamp(FileLayer& layer, DiskFile& file) {

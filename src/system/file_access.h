@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "host/file_ops.h"
@@ -58,7 +59,12 @@ struct FileStamp {
     bool valid = false;
 };
 
-enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2 };
+// Both valid and the same to the nanosecond.
+inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
+    return a.valid && b.valid && a.time.tv_sec == b.time.tv_sec && a.time.tv_nsec == b.time.tv_nsec;
+}
+
+enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2, WriteKeeping = 3 };
 
 // Maps an errno value to the code callers know (never 0).
 uint16_t IoCodeFromErrno(int error);
@@ -69,9 +75,13 @@ uint16_t FetchIoResult(FileLayer& layer);
 // Opens a file. Read: refuses anything but a regular file or a block device, opens without
 // blocking and without taking a controlling terminal, and refuses if the file changed between
 // the look at the name and the open. Write: create or replace. ReadWrite: an existing file.
-// ReadWrite, like Read, takes only a regular file or a block device. A record still open is
-// closed first. Gives 0 on success, else the code; it does not touch IoResult (callers store
-// the code). LastRefusal tells why it refused (None on success).
+// ReadWrite, like Read, takes only a regular file or a block device. WriteKeeping: create, or
+// open for writing keeping the bytes it holds (so that a caller can look at what the name led to
+// before it empties it with TruncateFile); the open never blocks nor takes a controlling
+// terminal, and anything but a regular file (a FIFO, a device) is refused with kNotRegularFile,
+// a folder with kIoAccessDenied. A record still open is closed first. Gives 0 on success, else
+// the code; it does not touch IoResult (callers store the code). LastRefusal tells why it
+// refused (None on success).
 uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, OpenMode mode);
 
 // Reads up to count bytes at the current position, going on after a partial read until count
@@ -83,14 +93,42 @@ void WriteBlock(FileLayer& layer, DiskFile& file, const void* buffer, int64_t co
 // As WriteBlock, giving the number of bytes written (short of count exactly when IoResult was
 // set).
 int64_t WriteBlockCounted(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count);
+// Writes one byte at the position with a single positioned write, so the byte is either written
+// or not, never in part, and the record's file position stays. A call that writes nothing counts
+// as a full disk. True when the byte was written; else IoResult is set.
+bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t value);
 // Closes every descriptor the record holds and marks it closed.
 void CloseFile(FileLayer& layer, DiskFile& file);
 void SeekFile(FileLayer& layer, DiskFile& file, int64_t position);
+// Cuts the file to the length (0 empties it); the position is left where it was.
+void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length);
 // The size in bytes (a block device is measured by seeking to its end); position unchanged.
 // A failure gives 0.
 int64_t FileLength(FileLayer& layer, DiskFile& file);
 // Device and inode of an open file; false (IoResult set) on failure.
 bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode);
+// What fstat tells of an open file, to notice that it changed since: its size, modification
+// time, device and inode.
+struct FileFingerprint {
+    int64_t size = 0;
+    struct timespec mtime {};
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y);
+// False (IoResult left alone) when fstat fails.
+bool TakeFingerprint(FileLayer& layer, DiskFile& file, FileFingerprint* out);
+
+// Holes: ranges that the file system reports as holding no data; they read as zeros.
+// NextDataOffset gives the first offset at or after `offset` that may hold data, or kNoDataAfter
+// when none does up to the file's end; NextHoleOffset the start of the first hole at or after
+// `offset` (the file's end counts as one), or kNoDataAfter when that cannot be told. Where the
+// file system does not report holes, or the call fails, every byte may be data: NextDataOffset
+// gives `offset` itself. Neither touches IoResult; the file's position is left anywhere.
+constexpr int64_t kNoDataAfter = std::numeric_limits<int64_t>::max();
+int64_t NextDataOffset(FileLayer& layer, DiskFile& file, int64_t offset);
+int64_t NextHoleOffset(FileLayer& layer, DiskFile& file, int64_t offset);
+
 // The modification time; a failure gives an invalid stamp and leaves IoResult alone.
 FileStamp GetFileStamp(FileLayer& layer, DiskFile& file);
 // Sets the modification time (access time left as it is); failures are silent and an invalid

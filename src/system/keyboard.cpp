@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "program_state.h"
+#include "system/mouse.h"
 
 namespace {
 
@@ -12,6 +13,13 @@ void NoteResize(ProgramState& state, const HostEvent& event) {
     k.ResizePending = true;
     k.TerminalRows = event.rows;
     k.TerminalCols = event.cols;
+}
+
+// An event that is not a key, passed over: a mouse report still tells the held buttons, a size
+// change is kept for later.
+void PassOver(ProgramState& state, const HostEvent& event) {
+    if (event.kind == HostEventKind::Mouse) DropMouseReport(state, event.mouse);
+    if (event.kind == HostEventKind::Resize) NoteResize(state, event);
 }
 
 bool TerminalTooSmall(const KeyboardState& k) {
@@ -32,13 +40,13 @@ TextScreen TooSmallScreen(const ProgramState& state) {
     return screen;
 }
 
-// Shows the notice until the terminal is large enough again. Keys are dropped meanwhile;
-// Ctrl-Z still suspends.
+// Shows the notice until the terminal is large enough again. Keys are dropped meanwhile (Ctrl-Z
+// still suspends), mouse reports passed over.
 void WaitForRoom(ProgramState& state) {
     while (TerminalTooSmall(state.keyboard)) {
         const HostEvent event = HostWaitEvent(state.host, TooSmallScreen(state), kWaitForever);
-        if (event.kind == HostEventKind::Resize) NoteResize(state, event);
         if (event.kind == HostEventKind::Key && event.key == key::CtrlZ) HostSuspend(state.host);
+        PassOver(state, event);
     }
     state.keyboard.ResizePending = false;
 }
@@ -49,14 +57,39 @@ bool BrowsingLayoutStale(const ProgramState& state) {
            LayoutRowsWanted(state) != state.geo.ScreenRows;
 }
 
-// Waits for the next event that stands for a key and gives its code; size changes are noted on
-// the way.
+// Waits for the next event that stands for a key and gives its code; other events are passed
+// over (the raw reading of a long command).
 KeyCode WaitForKey(ProgramState& state) {
     for (;;) {
         const HostEvent event = HostWaitEvent(state.host, state.screen, kWaitForever);
-        if (event.kind == HostEventKind::Resize) NoteResize(state, event);
         KeyCode code = key::None;
         if (KeyOfEvent(event, &code)) return code;
+        PassOver(state, event);
+    }
+}
+
+// Waits for the next key, mouse action, repeated step of a held button or size change.
+KeyCode WaitForKeyOrMouse(ProgramState& state) {
+    KeyboardState& k = state.keyboard;
+    for (;;) {
+        if (k.ResizePending || BrowsingLayoutStale(state)) {
+            k.ResizePending = false;
+            WaitForRoom(state);
+            return key::Resize;
+        }
+        const HostEvent event = HostWaitEvent(state.host, state.screen, HoldWaitTimeout(state));
+        KeyCode code = key::None;
+        if (event.kind == HostEventKind::Resize) {
+            NoteResize(state, event);
+        } else if (event.kind == HostEventKind::Key && event.key == key::CtrlZ) {
+            HostSuspend(state.host);
+        } else if (KeyOfEvent(event, &code)) {
+            return code;
+        } else {
+            code = event.kind == HostEventKind::Mouse ? KeyOfMouseReport(state, event.mouse)
+                                                      : HeldKeyDue(state);
+            if (code != key::None) return code;
+        }
     }
 }
 
@@ -74,27 +107,12 @@ int LayoutRowsWanted(const ProgramState& state) {
 }
 
 KeyCode ReadKeyCode(ProgramState& state) {
-    KeyboardState& k = state.keyboard;
-    if (k.PendingScan != 0) {
-        const KeyCode code = static_cast<KeyCode>(256 + k.PendingScan);
-        k.PendingScan = 0;
+    if (state.keyboard.PendingScan != 0) {
+        const KeyCode code = static_cast<KeyCode>(256 + state.keyboard.PendingScan);
+        state.keyboard.PendingScan = 0;
         return code;
     }
-    for (;;) {
-        if (k.ResizePending || BrowsingLayoutStale(state)) {
-            k.ResizePending = false;
-            WaitForRoom(state);
-            return key::Resize;
-        }
-        const HostEvent event = HostWaitEvent(state.host, state.screen, kWaitForever);
-        if (event.kind == HostEventKind::Resize) {
-            NoteResize(state, event);
-        } else if (event.kind == HostEventKind::Key && event.key == key::CtrlZ) {
-            HostSuspend(state.host);
-        } else if (event.kind == HostEventKind::Key) {
-            return event.key;
-        }
-    }
+    return WaitForKeyOrMouse(state);
 }
 
 bool KeyAvailable(ProgramState& state) {
@@ -103,9 +121,7 @@ bool KeyAvailable(ProgramState& state) {
     while (HostEventWaiting(state.host, state.screen, &waiting)) {
         KeyCode code = key::None;
         if (KeyOfEvent(waiting, &code)) return true;
-        // Not a key: taken out of the way, a size change kept for later.
-        if (waiting.kind == HostEventKind::Resize) NoteResize(state, waiting);
-        HostWaitEvent(state.host, state.screen, 0);
+        PassOver(state, HostWaitEvent(state.host, state.screen, 0));  // not a key: out of the way
     }
     return false;
 }
@@ -124,11 +140,21 @@ uint8_t ReadKeyRaw(ProgramState& state) {
     return static_cast<uint8_t>(code);
 }
 
+bool EscTyped(ProgramState& state) {
+    while (KeyAvailable(state)) {
+        const uint8_t ch = ReadKeyRaw(state);
+        if (ch == 0 && state.keyboard.PendingScan != 0) {
+            ReadKeyRaw(state);
+        } else if (ch == key::Esc) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void DropWaitingKeys(ProgramState& state) {
-    HostEvent waiting;
-    while (HostEventWaiting(state.host, state.screen, &waiting)) {
-        if (waiting.kind == HostEventKind::Resize) NoteResize(state, waiting);
-        HostWaitEvent(state.host, state.screen, 0);
+    while (HostEventWaiting(state.host, state.screen, nullptr)) {
+        PassOver(state, HostWaitEvent(state.host, state.screen, 0));
     }
     state.keyboard.PendingScan = 0;
 }

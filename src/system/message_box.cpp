@@ -18,8 +18,6 @@ constexpr std::array<std::string_view, 6> kMessages{
 
 constexpr int kTextCol = 20;      // on row H - 3
 constexpr int kWarningCol = 34;   // over the title on row H - 4
-constexpr int kButtonFirst = 37;  // the OK button, row H - 2
-constexpr int kButtonLast = 40;
 
 BoxPlace MessagePlace(const ProgramState& state) { return TemplatePlace(state, MessageTemplate()); }
 
@@ -42,8 +40,8 @@ void MessageBox(ProgramState& state, int number, MessageKind kind) {
 
     DrawBox(state, MessageTemplate(), kMessageBoxAttr);
     NoteBoxShown(state, MessagePlace, SaveSlot::UnderMessage);
-    for (int col = kButtonFirst; col <= kButtonLast; ++col) {
-        PutAttr(state.screen, col, h - 2, state.scheme.AttrBox);
+    for (int col = kMessageOkFirstCol; col <= kMessageOkLastCol; ++col) {
+        PutAttr(state.screen, col, h + kMessageOkRowFromHalf, state.scheme.AttrBox);
     }
     state.screen.text_attr = kMessageBoxAttr;
     ConsoleWriteAt(state.screen, kTextCol, h - 3, text);

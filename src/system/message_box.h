@@ -24,6 +24,10 @@ constexpr int kMessageNotFound = 5;
 constexpr int kMessageNullFile = 6;
 
 constexpr uint8_t kMessageBoxAttr = 0x4F;
+// The OK button's cells: columns 37-40 of the row two above the middle row.
+constexpr int kMessageOkFirstCol = 37;
+constexpr int kMessageOkLastCol = 40;
+constexpr int kMessageOkRowFromHalf = -2;
 constexpr int kFatalMessageExit = 3;
 
 enum class MessageKind { Warning, Fatal };

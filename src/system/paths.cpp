@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "system/number_text.h"
+
 namespace {
 
 // Makes an absolute name clean. Components are taken between slashes: empty ones (repeated

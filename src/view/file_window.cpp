@@ -12,11 +12,15 @@ namespace {
 constexpr int64_t kWindowSpan = kWindowSize - 1;  // 32,000: the page must fit below base + span
 constexpr int64_t kWindowLead = 16000;            // bytes kept before the page on a re-read
 
+// The rows the thumb moves over below its first one: from the row under the up arrow to the
+// row over the down arrow.
+int ThumbTravel(const Geometry& g) { return g.HalfRows - 4; }
+
 int ThumbRowFor(const ProgramState& state, PaneId p) {
     const Geometry& g = state.geo;
     const int64_t size = state.view.file[p].FileSize;
     if (size <= g.PageBytes) return g.FirstRow[p] + 1;
-    const long double travel = g.HalfRows - 4;
+    const long double travel = ThumbTravel(g);
     const long double r = travel * static_cast<long double>(state.view.pane[p].TopOffset) /
                           static_cast<long double>(size - g.PageBytes);
     return g.FirstRow[p] + 1 + static_cast<int>(std::llround(r));
@@ -120,5 +124,6 @@ void CloseShownFiles(ProgramState& state) {
 int64_t ComputeThumbStep(const ProgramState& state, PaneId p) {
     const long double span =
         static_cast<long double>(state.view.file[p].FileSize - state.geo.PageBytes);
-    return std::llround(span / 8.0L);
+    // So that dragging the thumb by a row moves it by a row on every screen height.
+    return std::llround(span / ThumbTravel(state.geo));
 }

@@ -25,7 +25,8 @@ void LoadAndDrawPane(ProgramState& state, PaneId p);
 int64_t OffsetUnderCursor(const ProgramState& state, PaneId p);
 // Shows TargetOffset at the top of the pane with the cursor on it (the last page near the end).
 void MovePaneTo(ProgramState& state, PaneId p);
-// (FileSize - PageBytes) / 8, rounded half away from zero.
+// (FileSize - PageBytes) divided by the rows the thumb travels (HalfRows - 4: 8 on 25 rows),
+// rounded half away from zero: the bytes one row of the thumb stands for.
 int64_t ComputeThumbStep(const ProgramState& state, PaneId p);
 // Closes the panes' files that are open (at the end of the program or of a run).
 void CloseShownFiles(ProgramState& state);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 ScratchFolder::ScratchFolder() {
@@ -59,4 +60,11 @@ FilePair WriteOneByteApart(const ScratchFolder& dir, size_t n, size_t at, uint8_
     std::vector<uint8_t> lower = upper;
     lower.at(at) ^= flip;
     return FilePair{dir.Write("a.bin", upper), dir.Write("b.bin", lower)};
+}
+
+std::vector<uint8_t> SeededBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> bytes(n);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+    return bytes;
 }

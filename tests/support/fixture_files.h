@@ -33,3 +33,5 @@ struct FilePair {
     std::string b;
 };
 FilePair WriteOneByteApart(const ScratchFolder& dir, size_t n, size_t at, uint8_t flip = 1);
+// n pseudo-random bytes, the same for the same seed.
+std::vector<uint8_t> SeededBytes(size_t n, unsigned seed);

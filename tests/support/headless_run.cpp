@@ -21,6 +21,13 @@ std::vector<HeadlessKey> ScriptSteps(std::string_view script) {
     return std::move(parsed.steps);
 }
 
+std::vector<HeadlessKey> ScriptWords(const std::vector<std::string>& words) {
+    const std::vector<std::string_view> views(words.begin(), words.end());
+    KeyScript parsed = ParseKeyWords(views);
+    if (!parsed.ok()) throw std::invalid_argument("key script: " + parsed.error);
+    return std::move(parsed.steps);
+}
+
 HeadlessResult RunScript(const std::string& first, const std::string& second,
                          std::string_view script, int rows, bool monochrome) {
     return RunZrv(first, second, ScriptSteps(script), rows, monochrome);
@@ -61,6 +68,17 @@ void FailEveryRead(FileOps& ops) {
     };
 }
 
+void FailReadsWhile(FileOps& ops, std::shared_ptr<bool> failing) {
+    auto real_read = ops.read;
+    ops.read = [failing, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+        if (*failing) {
+            errno = EIO;
+            return -1;
+        }
+        return real_read(fd, buffer, count);
+    };
+}
+
 std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes) {
     std::vector<HeadlessKey> keys = Keys(codes);
     keys.push_back(HeadlessKey{key::F10, false});
@@ -70,4 +88,11 @@ std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes) {
 const TextScreen& ScreenBeforeLastKey(const HeadlessResult& result) {
     if (result.at_wait.empty()) throw std::logic_error("the program never waited for a key");
     return result.at_wait.back();
+}
+
+bool ScreenHolds(const TextScreen& screen, std::string_view text) {
+    for (int row = 0; row < screen.rows; ++row) {
+        if (RowText(screen, row).find(text) != std::string::npos) return true;
+    }
+    return false;
 }

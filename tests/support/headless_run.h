@@ -1,6 +1,7 @@
 // Shorthands for driving the program through the headless host.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ HeadlessResult RunZrv(const std::string& first, const std::string& second,
 // The steps of a key script (host/key_script.h); std::invalid_argument with the parser's error
 // when it does not parse.
 std::vector<HeadlessKey> ScriptSteps(std::string_view script);
+// The same for words already apart, which may hold blanks: {"F9", "=a b", "Enter"} types a,
+// blank, b between F9 and Enter.
+std::vector<HeadlessKey> ScriptWords(const std::vector<std::string>& words);
 
 // Runs `zrv first second` headless with a key script, e.g. "F7 =AB Enter @found F10"; the
 // screen at a checkpoint is result.screen_at("found").
@@ -28,12 +32,18 @@ HeadlessResult RunZrvWords(std::vector<std::string> words, std::vector<HeadlessK
 
 // Replaces the file layer's read with one that always fails with EIO.
 void FailEveryRead(FileOps& ops);
+// Replaces it with one that fails with EIO while *failing is true (a test sets it once the
+// program has started).
+void FailReadsWhile(FileOps& ops, std::shared_ptr<bool> failing);
 
 // The keys followed by F10.
 std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes);
 
 // The screen while the program waited for its last key (the state the keys before it made).
 const TextScreen& ScreenBeforeLastKey(const HeadlessResult& result);
+
+// Whether the text stands on one of the screen's rows (characters only).
+bool ScreenHolds(const TextScreen& screen, std::string_view text);
 
 // Characters of a data line's hex column for byte i, and its character column.
 inline int HexCol(int i) { return 13 + 3 * i; }

@@ -20,7 +20,7 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory,
-                    const std::string& output_to) {
+                    const std::string& output_to, bool append) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
     // Standard output goes to an unnamed scratch file, read once the child has ended, so that
@@ -29,7 +29,8 @@ BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& dir
     if (output_to.empty() && scratch == nullptr) throw std::runtime_error("tmpfile failed");
     const int output_fd = scratch != nullptr
                               ? ::fileno(scratch)
-                              : ::open(output_to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                              : ::open(output_to.c_str(),
+                                       O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     if (output_fd < 0) throw std::runtime_error("cannot open " + output_to);
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");

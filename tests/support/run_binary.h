@@ -11,6 +11,7 @@ struct BinaryRun {
 };
 
 // Standard input comes from /dev/null; `directory` is the working directory ("" to keep ours).
-// Standard output is collected, or goes to the file `output_to` names (e.g. "/dev/full").
+// Standard output is collected, or goes to the file `output_to` names (e.g. "/dev/full"),
+// emptied first or, with `append`, appended to.
 BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory = "",
-                    const std::string& output_to = "");
+                    const std::string& output_to = "", bool append = false);

@@ -1,0 +1,202 @@
+// Fuzz target: the path names of system/paths.h (ExpandPath, SplitPath, ParamWord).
+//
+// Input: a choice byte, then the current directory up to a NUL byte, then the name. The choice's
+// low two bits say what the current directory call does: 0 or 1 gives the text, 2 fails (with
+// errno EACCES), 3 gives "/". Bits 2-7 pick the word for ParamWord; the words are the pieces
+// of the name between NUL bytes.
+// Checks:
+//   - ExpandPath succeeds exactly when the name is absolute or the current directory is found
+//     and absolute; on failure IoResult is set and the result is left alone, on success
+//     IoResult is 0;
+//   - a result begins with "/", holds no empty, "." or ".." component, names the folder ("/" at
+//     its end) exactly when the name ends in "/", ".", ".." or is empty (a relative name ending
+//     in a plain component ends in that component), keeps the plain components in their order,
+//     is no longer than the joined input, and is what rewriting the joined input's text gives
+//     ("//" and "/./" to "/", "/NAME/../" to "/", "/../" at the start to "/");
+//   - expanding a result again gives it unchanged, without asking for the current directory;
+//   - an absolute name expands the same whatever the current directory;
+//   - SplitPath's parts put together are the name; the directory is empty or ends in "/", the
+//     name and extension hold no "/", the extension is empty or one "." and what follows it, and
+//     a name part is empty only when the whole last component is the extension's missing dot;
+//   - ParamWord gives the word or "".
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "system/file_access.h"
+#include "system/paths.h"
+
+namespace {
+
+enum class CurrentDirectory { Text, Fails, Root };
+
+FileLayer LayerWith(CurrentDirectory kind, const std::string& text, int* asked) {
+    FileLayer layer;
+    layer.ops.current_directory = [kind, text, asked](std::string* directory) {
+        ++*asked;
+        if (kind == CurrentDirectory::Fails) {
+            errno = EACCES;
+            return false;
+        }
+        *directory = kind == CurrentDirectory::Root ? "/" : text;
+        return true;
+    };
+    return layer;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t stop = text.find(separator, start);
+        parts.push_back(
+            text.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
+        if (stop == std::string::npos) return parts;
+        start = stop + 1;
+    }
+}
+
+bool IsPlain(const std::string& component) {
+    return !component.empty() && component != "." && component != "..";
+}
+
+// Whether `part` is a subsequence of `whole`.
+bool InOrderWithin(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    size_t next = 0;
+    for (const std::string& item : whole) {
+        if (next < part.size() && part[next] == item) ++next;
+    }
+    return next == part.size();
+}
+
+// Replaces every `from` in `text` by `to`; whether there was one.
+bool ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    bool replaced = false;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        replaced = true;
+    }
+    return replaced;
+}
+
+// The clean form of an absolute name, found another way than ExpandPath's: by rewriting the
+// text until nothing changes ("//" and "/./" to "/", "/../" at the start to "/", "/NAME/../" to
+// "/"), with a "/" added at the end while rewriting and taken off again unless the name names a
+// folder.
+std::string RewrittenClean(const std::string& absolute, bool names_folder) {
+    std::string text = absolute + "/";
+    for (bool changed = true; changed;) {
+        changed = ReplaceAll(text, "//", "/");
+        changed = ReplaceAll(text, "/./", "/") || changed;
+        while (text.compare(0, 4, "/../") == 0) {
+            text.erase(0, 3);
+            changed = true;
+        }
+        const size_t up = text.find("/../");
+        if (up != std::string::npos && up > 0) {
+            const size_t start = text.rfind('/', up - 1);
+            text.replace(start, up + 4 - start, "/");
+            changed = true;
+        }
+    }
+    if (!names_folder && text.size() > 1) text.pop_back();
+    return text;
+}
+
+void CheckExpanded(const std::string& joined, const std::string& name, const std::string& result) {
+    FUZZ_CHECK(!result.empty() && result[0] == '/');
+    const std::vector<std::string> components = Split(result.substr(1), '/');
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < components.size(); ++i) {
+        const bool last = i + 1 == components.size();
+        if (last && components[i].empty()) continue;  // the folder's trailing "/"
+        FUZZ_CHECK(IsPlain(components[i]));
+        kept.push_back(components[i]);
+    }
+    std::vector<std::string> plain_input;
+    for (const std::string& component : Split(joined, '/')) {
+        if (IsPlain(component)) plain_input.push_back(component);
+    }
+    FUZZ_CHECK(InOrderWithin(kept, plain_input));
+    FUZZ_CHECK(result.size() <= joined.size() + 1);
+
+    const std::string last_component = Split(name, '/').back();
+    const bool names_folder = !IsPlain(last_component);
+    FUZZ_CHECK((result.back() == '/') == names_folder);
+    FUZZ_CHECK(result == RewrittenClean(joined, names_folder));
+    if (!names_folder) {
+        FUZZ_CHECK(result.size() > last_component.size() &&
+                   result.compare(result.size() - last_component.size() - 1, std::string::npos,
+                                  "/" + last_component) == 0);
+    }
+}
+
+void CheckSplit(const std::string& path) {
+    const SplitName parts = SplitPath(path);
+    FUZZ_CHECK(parts.directory + parts.name + parts.extension == path);
+    FUZZ_CHECK(parts.directory.empty() || parts.directory.back() == '/');
+    FUZZ_CHECK(parts.name.find('/') == std::string::npos);
+    FUZZ_CHECK(parts.extension.find('/') == std::string::npos);
+    if (!parts.extension.empty()) {
+        FUZZ_CHECK(parts.extension[0] == '.' && parts.extension.find('.', 1) == std::string::npos);
+        FUZZ_CHECK(!parts.name.empty());
+    } else {
+        const size_t dot = parts.name.rfind('.');
+        FUZZ_CHECK(dot == std::string::npos || dot == 0);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzBytes in{data, size, 0};
+    const uint8_t choice = TakeByte(in);
+    const CurrentDirectory kind = (choice & 3) == 2   ? CurrentDirectory::Fails
+                                  : (choice & 3) == 3 ? CurrentDirectory::Root
+                                                      : CurrentDirectory::Text;
+    const std::string current_text = TakeUntil(in, 0);
+    const std::string name(reinterpret_cast<const char*>(data) + in.next, size - in.next);
+
+    int asked = 0;
+    FileLayer layer = LayerWith(kind, current_text, &asked);
+    const std::string current = kind == CurrentDirectory::Root ? "/" : current_text;
+    const bool absolute = !name.empty() && name[0] == '/';
+    const bool anchored = kind != CurrentDirectory::Fails && !current.empty() && current[0] == '/';
+
+    const std::string untouched = "\x01untouched";
+    std::string result = untouched;
+    layer.IoResult = 7;
+    const bool ok = ExpandPath(layer, name, &result);
+    FUZZ_CHECK(ok == (absolute || anchored));
+    if (!ok) {
+        FUZZ_CHECK(layer.IoResult != 0 && result == untouched);
+    } else {
+        FUZZ_CHECK(layer.IoResult == 0);
+        CheckExpanded(absolute ? name : current + "/" + name, name, result);
+
+        FileLayer lost = LayerWith(CurrentDirectory::Fails, "", &asked);
+        const int asked_before = asked;
+        std::string again;
+        FUZZ_CHECK(ExpandPath(lost, result, &again) && again == result);
+        FUZZ_CHECK(asked == asked_before);
+        if (absolute) {
+            std::string elsewhere;
+            FileLayer root = LayerWith(CurrentDirectory::Root, "", &asked);
+            FUZZ_CHECK(ExpandPath(root, name, &elsewhere) && elsewhere == result);
+        }
+        CheckSplit(result);
+    }
+    CheckSplit(name);
+    CheckSplit(current_text);
+
+    const std::vector<std::string> words = Split(name, '\0');
+    const int n = (choice >> 2) - 1;  // -1 and indexes past the last word too
+    const std::string word = ParamWord(words, n);
+    FUZZ_CHECK(n >= 0 && static_cast<size_t>(n) < words.size()
+                   ? word == words[static_cast<size_t>(n)]
+                   : word.empty());
+    return 0;
+}

@@ -1,0 +1,22 @@
+// The match command: the other pane's byte at the cursor's place, copied into the active file.
+#include "commands/match_byte.h"
+
+#include "commands/byte_patch.h"
+#include "program_state.h"
+#include "system/message_box.h"
+#include "view/file_window.h"
+#include "view/pane_render.h"
+
+void MatchByte(ProgramState& state) {
+    const PaneId p = state.ActivePane;
+    const PaneState& pane = state.view.pane[p];
+    const int col = pane.CursorCol;
+    const int row = pane.CursorRow;
+    const int other_row = row + state.geo.RowToOther[p];
+    if (CharAt(state.screen, HexColumn(col), other_row) == ' ') return;
+    const uint8_t value = CharAt(state.screen, CharColumn(col), other_row);
+    if (CharAt(state.screen, CharColumn(col), row) == value) return;
+    if (!PatchPaneByte(state, p, OffsetUnderCursor(state, p), value)) {
+        MessageBox(state, kMessageDiskError, MessageKind::Warning);
+    }
+}

@@ -1,0 +1,44 @@
+// The report's target: created or opened without emptying, looked at, and only then emptied.
+#include "commands/report_target.h"
+
+TargetOutcome CheckOutputTarget(FileLayer& files, DiskFile& output, const ComparedFiles& compared,
+                                uint16_t* code) {
+    dev_t device{};
+    ino_t inode{};
+    *code = 0;
+    if (!FileIdentity(files, output, &device, &inode)) {
+        *code = FetchIoResult(files);
+        return TargetOutcome::Failed;
+    }
+    for (DiskFile* file : compared) {
+        dev_t file_device{};
+        ino_t file_inode{};
+        if (!FileIdentity(files, *file, &file_device, &file_inode)) {
+            *code = FetchIoResult(files);
+            return TargetOutcome::Failed;
+        }
+        if (file_device == device && file_inode == inode) return TargetOutcome::IsCompared;
+    }
+    return TargetOutcome::Opened;
+}
+
+TargetOutcome OpenReportTarget(FileLayer& files, const std::string& name,
+                               const ComparedFiles& compared, DiskFile& target, uint16_t* code) {
+    *code = OpenFile(files, name, target, OpenMode::WriteKeeping);
+    if (*code == kNotRegularFile) return TargetOutcome::NotRegular;
+    if (*code != 0) return TargetOutcome::Failed;
+    TargetOutcome outcome = CheckOutputTarget(files, target, compared, code);
+    if (outcome == TargetOutcome::Opened) {
+        // An empty file is left alone: on some file systems (ext4) cutting a file to 0 makes
+        // its close wait for the whole new content to reach the disk.
+        if (FileLength(files, target) != 0) TruncateFile(files, target, 0);
+        *code = FetchIoResult(files);
+        if (*code != 0) outcome = TargetOutcome::Failed;
+    }
+    if (outcome != TargetOutcome::Opened) {
+        CloseFile(files, target);
+        // The refused file was never written; a failed close of it loses nothing.
+        FetchIoResult(files);
+    }
+    return outcome;
+}

@@ -1,0 +1,64 @@
+// Writing a compare report: the comparison of two open files and the report's bytes, without a
+// screen. The F2 command and the command line's report mode both write through it, so both give
+// the same bytes for the same files.
+//
+// The report. The driving file is the first file when its FileSize is strictly smaller than the
+// second's, else the second; S is its FileSize. Offsets 0 to S - 1 of both files are compared
+// (a file that grew since it was measured is compared only that far). The report holds the
+// header line, one line per differing offset in ascending order (report_lines.h), then, when
+// the comparison finished, the closing lines: the count or "No differences found" and, for
+// files of different FileSize, the line naming the longer file by its FullPath. A read that
+// gives fewer bytes than asked (a file shrank) ends the comparison there as at the end of the
+// file: no line is made from a byte that was not read.
+//
+// How. The files are read in step from offset 0 by the block scanner (block_scanner.h);
+// equal stretches are skipped with the vector kernel FirstDifference. Lines gather in a line
+// buffer of kReportLineBufferSize bytes, which is written out whenever the next line would not
+// fit and at the end of every block, so a report that stops keeps every line of the blocks
+// compared. Every write is checked, the header's and the closing lines' too: the first that
+// fails (or writes short) ends the report with WriteFailed. The target is neither closed nor
+// truncated here; IoResult is 0 afterwards.
+//
+// Calls. `stop` is asked after each block read (true ends the report, Stopped, with no closing
+// lines); `progress` is told the bytes of each file compared so far, before each block and once
+// more when the comparison finished.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "commands/block_scanner.h"
+#include "system/file_access.h"
+
+struct ReportSide {
+    DiskFile* file = nullptr;  // open for reading
+    int64_t FileSize = 0;
+    std::string_view BareName;
+    std::string_view FullPath;
+};
+
+struct ReportRequest {
+    ReportSide first;
+    ReportSide second;
+    DiskFile* target = nullptr;  // open for writing, empty
+};
+
+enum class ReportOutcome { Finished, Stopped, ReadFailed, WriteFailed, NoMemory };
+
+struct ReportResult {
+    ReportOutcome outcome = ReportOutcome::Finished;
+    int64_t DifferenceCount = 0;
+    int64_t compared = 0;  // bytes of each file compared
+    int64_t length = 0;    // S, the driving file's FileSize
+    uint16_t io_code = 0;  // WriteFailed: the write's IoResult
+};
+
+using ReportProgress = std::function<void(int64_t compared, int64_t length)>;
+
+// S for the request.
+int64_t ReportLength(const ReportRequest& request);
+
+ReportResult WriteCompareReport(FileLayer& files, const ReportRequest& request,
+                                const ScanStopCheck& stop = {},
+                                const ReportProgress& progress = {});

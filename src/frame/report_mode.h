@@ -1,0 +1,34 @@
+// The report mode: `zrv --report OUT FILE1 FILE2` writes the compare report of the two files,
+// byte for byte what F2 writes for them, to OUT, or to standard output when OUT is "-", and
+// ends with an exit code as cmp does: 0 the files are identical, 1 they differ (in content or
+// in length), 2 trouble, with one line on standard error.
+//
+// It takes no terminal over and changes no terminal mode: standard output gets the report's
+// bytes and nothing else. The files pass start-up's checks in start-up's order and with its
+// texts (both names made absolute, both opened by the rule of OpenMode::Read, both measured;
+// "File not found NAME", "ERROR - NAME is a null file"). OUT is used exactly as given and
+// opened by report_target.h's rule: it is refused when it is no regular file or one of the two
+// files (the same device and inode); a standard output that is one of them (as `>> FILE1`) is
+// refused too. A word missing or one too many: the usage lines, exit 2. A failed read, a failed
+// or short write (a full disk) or a failed close: "Disk I/O error ..." and exit 2, never a
+// report taken for complete.
+//
+// Progress. When standard error is a terminal and the comparison has run for a second, the
+// line "zrv: NN%" (the part of the driving file compared) stands on standard error, rewritten
+// in place at most ten times a second, and is erased before the program ends (by a terminating
+// signal too). Nothing of it when standard error is not a terminal, nor when the report itself
+// goes to a terminal on standard output.
+#pragma once
+
+#include <string_view>
+
+#include "host/report_console.h"
+
+struct ProgramState;
+
+// The first word that asks for the report mode.
+inline constexpr std::string_view kReportModeWord = "--report";
+
+// Runs the report mode over state.args (program name, "--report", then the operands) and
+// state.files; gives the exit code.
+int RunReportMode(ProgramState& state, const ReportConsole& console);

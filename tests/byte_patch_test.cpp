@@ -1,0 +1,328 @@
+// Writing a byte of a shown file, through both commands that do it (F4 and Shift-F4): every
+// refusal and failure writes nothing and shows "Disk I/O error"; a change is one positioned
+// write of one byte; a file shown in both panes shows the new byte in both.
+#include "commands/byte_patch.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program_state.h"
+#include "support/descriptors.h"
+#include "support/fixture_files.h"
+#include "support/headless_run.h"
+#include "support/screen_text.h"
+#include "view/file_window.h"
+
+namespace {
+
+constexpr int64_t kOffset = 18;  // line 2, column 2; the first file holds 30h there
+constexpr int kRow = 2;
+constexpr int kCol = 2;
+
+// The two commands, with the keys each reads and the byte each writes at offset 18 of the first
+// file (the second file holds 72h there).
+struct Command {
+    const char* what;
+    KeyCode key;
+    std::vector<KeyCode> keys;  // read by the command, before a message's closing Enter
+    uint8_t value;
+};
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"F4", key::F4, {'7', '1', key::Enter}, 0x71},
+        {"Shift-F4", key::ShiftF4, {}, 0x72},
+    };
+    return commands;
+}
+
+// Watches the file layer: descriptors opened for writing, every write call.
+struct Spy {
+    std::vector<int> open_flags;  // of the opens for writing
+    std::vector<std::pair<size_t, off_t>> pwrites;
+    int plain_writes = 0;
+};
+
+void Watch(FileOps& ops, const std::shared_ptr<Spy>& spy) {
+    auto real_open = ops.open;
+    ops.open = [spy, real_open](const char* path, int flags, mode_t mode) {
+        if ((flags & O_ACCMODE) != O_RDONLY) spy->open_flags.push_back(flags);
+        return real_open(path, flags, mode);
+    };
+    auto real_pwrite = ops.pwrite;
+    ops.pwrite = [spy, real_pwrite](int fd, const void* buffer, size_t count, off_t offset) {
+        spy->pwrites.emplace_back(count, offset);
+        return real_pwrite(fd, buffer, count, offset);
+    };
+    auto real_write = ops.write;
+    ops.write = [spy, real_write](int fd, const void* buffer, size_t count) {
+        ++spy->plain_writes;
+        return real_write(fd, buffer, count);
+    };
+}
+
+struct Fixture {
+    ScratchFolder dir;
+    std::vector<uint8_t> first = CountingBytes(64, 0x1E);
+    std::vector<uint8_t> second = CountingBytes(64, 0x60);
+    std::string a = dir.Write("a", first);
+    std::string b = dir.Write("b", second);
+};
+
+// A session over the fixture with the cursor on offset 18; the watch goes on after `adjust`.
+std::unique_ptr<HeadlessSession> StartAtOffset18(const Fixture& f, std::vector<KeyCode> keys,
+                                                 std::function<void(FileOps&)> adjust,
+                                                 const std::shared_ptr<Spy>& spy) {
+    HeadlessConfig config;
+    config.args = {"zrv", f.a, f.b};
+    for (KeyCode code : keys) config.keys.push_back(HeadlessKey{code, false});
+    config.adjust_file_ops = [adjust, spy](FileOps& ops) {
+        if (adjust) adjust(ops);
+        Watch(ops, spy);
+    };
+    auto session = StartHeadlessSession(std::move(config));
+    if (session->ended) throw std::runtime_error("start-up ended");
+    for (KeyCode k : {key::Down, key::Right, key::Right}) session->Press(k);
+    return session;
+}
+
+// Makes the descriptors opened for writing fail one call, as a fault of the file system.
+std::function<void(FileOps&)> RefuseWritableOpen(int error) {
+    return [error](FileOps& ops) {
+        auto real_open = ops.open;
+        ops.open = [error, real_open](const char* path, int flags, mode_t mode) {
+            if ((flags & O_ACCMODE) != O_RDONLY) {
+                errno = error;
+                return -1;
+            }
+            return real_open(path, flags, mode);
+        };
+    };
+}
+
+std::function<void(FileOps&)> FailPwrite(ssize_t answer) {
+    return [answer](FileOps& ops) {
+        ops.pwrite = [answer](int, const void*, size_t, off_t) -> ssize_t {
+            if (answer < 0) errno = EIO;
+            return answer;
+        };
+    };
+}
+
+// Keeps the set of descriptors open for writing up to date; wrap close after this to tell them
+// apart there (the set still holds the descriptor being closed).
+std::shared_ptr<std::set<int>> TrackWritableDescriptors(FileOps& ops) {
+    auto writable = std::make_shared<std::set<int>>();
+    auto real_open = ops.open;
+    ops.open = [writable, real_open](const char* path, int flags, mode_t mode) {
+        const int fd = real_open(path, flags, mode);
+        if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) writable->insert(fd);
+        return fd;
+    };
+    return writable;
+}
+
+// fstat of a descriptor opened for writing reports another inode than the file has.
+std::function<void(FileOps&)> OtherInodeForWritableOpens() {
+    return [](FileOps& ops) {
+        auto writable = TrackWritableDescriptors(ops);
+        auto real_close = ops.close;
+        ops.close = [writable, real_close](int fd) {
+            writable->erase(fd);
+            return real_close(fd);
+        };
+        auto real_fstat = ops.fstat;
+        ops.fstat = [writable, real_fstat](int fd, struct stat* info) {
+            const int result = real_fstat(fd, info);
+            if (writable->count(fd) != 0) info->st_ino += 1;
+            return result;
+        };
+    };
+}
+
+TEST(BytePatch, EveryRefusalWritesNothingAndShowsDiskIoError) {
+    constexpr const char* kOther = "another file in its place, long enough to hold offset 18";
+    struct Fault {
+        const char* what;
+        std::function<void(FileOps&)> adjust;
+        // Changes the files after start-up, as another program would.
+        std::function<void(const Fixture&)> meanwhile;
+        const char* shown_name;  // the file the pane shows, now under this name
+        size_t shown_size;       // its size, which must stay
+        bool write_tried;
+        const char* under_name;  // what the pane's name leads to now ("": nothing else)
+    };
+    const std::vector<Fault> faults = {
+        {"no permission to write", RefuseWritableOpen(EACCES), nullptr, "a", 64, false, ""},
+        {"a read-only file system", RefuseWritableOpen(EROFS), nullptr, "a", 64, false, ""},
+        {"the write fails", FailPwrite(-1), nullptr, "a", 64, true, ""},
+        {"the write writes nothing", FailPwrite(0), nullptr, "a", 64, true, ""},
+        {"the descriptor opened is another file", OtherInodeForWritableOpens(), nullptr, "a", 64,
+         false, ""},
+        {"the name now leads to another file", nullptr,
+         [&](const Fixture& f) {
+             ASSERT_EQ(std::rename(f.a.c_str(), f.dir.Path("a.old").c_str()), 0);
+             f.dir.Write("a", kOther);
+         },
+         "a.old", 64, false, kOther},
+        {"the name is gone", nullptr,
+         [](const Fixture& f) {
+             ASSERT_EQ(std::rename(f.a.c_str(), f.dir.Path("a.old").c_str()), 0);
+         },
+         "a.old", 64, false, ""},
+        {"the file was shortened before the offset", nullptr,
+         [](const Fixture& f) { ASSERT_EQ(::truncate(f.a.c_str(), 10), 0); }, "a", 10, false, ""},
+        {"the file was shortened to the offset", nullptr,
+         [](const Fixture& f) { ASSERT_EQ(::truncate(f.a.c_str(), kOffset), 0); }, "a", kOffset,
+         false, ""},
+    };
+    for (const Command& command : Commands()) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(command.what) + ": " + fault.what);
+            Fixture f;
+            auto spy = std::make_shared<Spy>();
+            std::vector<KeyCode> keys = command.keys;
+            keys.push_back(key::Enter);  // closes the message
+            auto session = StartAtOffset18(f, keys, fault.adjust, spy);
+            ProgramState& s = session->state();
+            if (fault.meanwhile) fault.meanwhile(f);
+            const TextScreen before = s.screen;
+            const int descriptors = OpenDescriptors();
+
+            ASSERT_TRUE(session->Press(command.key));
+            EXPECT_EQ(session->result.keys_used, keys.size());
+            ASSERT_FALSE(session->result.at_wait.empty());
+            EXPECT_TRUE(ScreenShows(session->result.at_wait.back(), "Disk I/O error"));
+            // The shown file holds what it held, at the size it had; nothing was lengthened.
+            const std::vector<uint8_t> shown(f.first.begin(),
+                                             f.first.begin() + static_cast<long>(fault.shown_size));
+            EXPECT_EQ(f.dir.Read(fault.shown_name), shown);
+            if (*fault.under_name != 0) {
+                const std::vector<uint8_t> other = f.dir.Read("a");
+                EXPECT_EQ(std::string(other.begin(), other.end()), fault.under_name);
+            }
+            EXPECT_EQ(spy->pwrites.size(), fault.write_tried ? 1u : 0u);
+            EXPECT_EQ(spy->plain_writes, 0);
+            // The pane keeps the old byte, the screen is the one from before, nothing stays open.
+            EXPECT_TRUE(s.screen == before);
+            EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), 0x30);
+            EXPECT_EQ(OpenDescriptors(), descriptors);
+            EXPECT_EQ(s.ModalState, Modal::Browsing);
+            EXPECT_EQ(s.files.IoResult, 0);
+            EXPECT_FALSE(s.view.file[kUpperPane].WrittenTime.valid);
+            EXPECT_FALSE(session->Press(key::F10));
+            EXPECT_EQ(session->result.exit_code, 0);
+        }
+    }
+}
+
+// A change is one positioned write of one byte through a descriptor opened for reading and
+// writing an existing file (never creating, emptying or appending), closed right after.
+TEST(BytePatch, AChangeIsOneByteWrittenInPlace) {
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.what);
+        Fixture f;
+        auto spy = std::make_shared<Spy>();
+        auto session = StartAtOffset18(f, command.keys, nullptr, spy);
+        ProgramState& s = session->state();
+        const int descriptors = OpenDescriptors();
+        ASSERT_TRUE(session->Press(command.key));
+        for (const TextScreen& screen : session->result.at_wait) {
+            EXPECT_FALSE(ScreenShows(screen, "Disk I/O error"));
+        }
+
+        ASSERT_EQ(spy->pwrites.size(), 1u);
+        EXPECT_EQ(spy->pwrites[0].first, 1u);
+        EXPECT_EQ(spy->pwrites[0].second, kOffset);
+        EXPECT_EQ(spy->plain_writes, 0);
+        ASSERT_EQ(spy->open_flags.size(), 1u);
+        EXPECT_EQ(spy->open_flags[0] & O_ACCMODE, O_RDWR);
+        EXPECT_EQ(spy->open_flags[0] & (O_CREAT | O_TRUNC | O_APPEND), 0);
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+
+        std::vector<uint8_t> expected = f.first;
+        expected[kOffset] = command.value;
+        EXPECT_EQ(f.dir.Read("a"), expected);
+        EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), command.value);
+        EXPECT_TRUE(s.view.file[kUpperPane].WrittenTime.valid);
+        EXPECT_FALSE(s.view.file[kLowerPane].WrittenTime.valid);
+    }
+}
+
+// A close that fails after the write: whether the byte stayed is unknown, so the message says
+// so and the pane shows what the file holds.
+TEST(BytePatch, AFailedCloseAfterTheWriteShowsWhatTheFileHolds) {
+    Fixture f;
+    auto spy = std::make_shared<Spy>();
+    const auto failing_close = [](FileOps& ops) {
+        auto writable = TrackWritableDescriptors(ops);
+        auto real_close = ops.close;
+        ops.close = [writable, real_close](int fd) {
+            const int result = real_close(fd);
+            if (writable->erase(fd) == 0) return result;
+            errno = EIO;
+            return -1;
+        };
+    };
+    auto session = StartAtOffset18(f, {'7', '1', key::Enter, key::Enter}, failing_close, spy);
+    ProgramState& s = session->state();
+    const int descriptors = OpenDescriptors();
+    ASSERT_TRUE(session->Press(key::F4));
+    ASSERT_FALSE(session->result.at_wait.empty());
+    EXPECT_TRUE(ScreenShows(session->result.at_wait.back(), "Disk I/O error"));
+    std::vector<uint8_t> expected = f.first;
+    expected[kOffset] = 0x71;
+    EXPECT_EQ(f.dir.Read("a"), expected);
+    EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), 0x71);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_EQ(s.files.IoResult, 0);
+}
+
+// The same file in both panes (here the lower pane a line further on): a write shows in both.
+TEST(BytePatch, AFileShownInBothPanesShowsTheNewByteInBoth) {
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.what);
+        ScratchFolder dir;
+        const std::vector<uint8_t> bytes = CountingBytes(400, 0x1E);
+        const std::string a = dir.Write("a", bytes);
+        // Shift-F4 needs a different byte at the same place: through a second name (a hard link
+        // is the same file) the lower pane shows the same file a line on.
+        const std::string link = dir.Path("link");
+        ASSERT_EQ(::link(a.c_str(), link.c_str()), 0);
+        HeadlessConfig config;
+        config.args = {"zrv", a, link};
+        for (KeyCode code : command.keys) config.keys.push_back(HeadlessKey{code, false});
+        auto session = StartHeadlessSession(std::move(config));
+        ASSERT_FALSE(session->ended);
+        ProgramState& s = session->state();
+        for (KeyCode k : {key::Enter, key::Tab, key::CtrlDown, key::Tab, key::Down, key::Right,
+                          key::Right}) {
+            ASSERT_TRUE(session->Press(k));
+        }
+        ASSERT_EQ(OffsetUnderCursor(s, kUpperPane), kOffset);
+        ASSERT_EQ(s.view.pane[kLowerPane].TopOffset, 16);
+        ASSERT_TRUE(session->Press(command.key));
+
+        // Shift-F4 copies what the lower pane shows at the same place: offset 16 + 18.
+        const uint8_t value = command.key == key::F4 ? command.value : bytes[16 + kOffset];
+        std::vector<uint8_t> expected = bytes;
+        expected[kOffset] = value;
+        EXPECT_EQ(dir.Read("a"), expected);
+        EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), value);
+        // Offset 18 in the lower pane: its first line (16), column 2.
+        EXPECT_EQ(CharAt(s.screen, CharCol(kCol), s.geo.FirstRow[kLowerPane]), value);
+        EXPECT_TRUE(s.view.file[kLowerPane].WrittenTime.valid);
+    }
+}
+
+}  // namespace
