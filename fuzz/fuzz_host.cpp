@@ -30,6 +30,7 @@ std::unique_ptr<FuzzHost> MakeFuzzHost(int rows, bool monochrome) {
         [](void*) -> int64_t { return 0; },
         [](void*) -> int64_t { return 0; },
         [](void*, int code) { throw FuzzProgramEnded{code}; },
+        [](void* record) { ++HostOf(record).suspends; },
     };
     state.host = Host{ops, host.get()};
     state.monochrome = monochrome;

@@ -5,7 +5,8 @@
 // Each wait for a key first calls `before_key` (when set) with the state, so a target can check
 // its invariants between keys, then hands out the next key. When the keys run out while the
 // operation waits, FuzzKeysExhausted is thrown, so that no input can make it wait forever;
-// ending the program throws FuzzProgramEnded. Nothing else is hosted: no terminal, no clock.
+// ending the program throws FuzzProgramEnded; a suspend (Ctrl-Z, which the key reader takes)
+// is counted and the operation goes on. Nothing else is hosted: no terminal, no clock.
 // Only this file knows the host table (HostOps in host/host.h). CellOf and SameCellsOutside read
 // screens quickly enough to run after every key.
 #pragma once
@@ -26,6 +27,7 @@ struct FuzzHost {
     std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
     std::vector<KeyCode> keys;
     size_t keys_used = 0;
+    int suspends = 0;
     std::function<void(const ProgramState& state)> before_key;
 };
 

@@ -10,7 +10,8 @@
 //   - the field's cells all keep the attribute they were drawn in until a clear, then all have
 //     kLineFieldAttr;
 //   - the cursor stays on the field's row, from `left` to `right` + 1;
-//   - LastKey is the key, and InsertMode changes only on Ins;
+//   - LastKey is the key, and InsertMode changes only on Ins; Ctrl-Z (taken by the key reader,
+//     which suspends the program) changes nothing;
 //   - the key did what the header says, cell by cell: moves change no cell, Home, Left, Right and
 //     End put the cursor where they should, Backspace and Del close the gap, a typed character
 //     replaces a pre-filled text until the first Left, Right, End or Ins, is inserted or
@@ -85,6 +86,8 @@ void CloseGap(Expected& e, const Field& f, int from) {
 // Applies one key to the expectation, as the header describes the editor.
 void Expect(Expected& e, const Field& f, KeyCode key) {
     switch (key) {
+        case key::CtrlZ:  // the key reader suspends the program; the editor never sees it
+            return;
         case key::Backspace:
             if (e.column > f.left) CloseGap(e, f, --e.column);
             return;
@@ -168,7 +171,12 @@ void CheckKeysSoFar(Checker& c, const ProgramState& state) {
     while (c.keys_checked < c.host->keys_used) {
         Expect(c.expected, c.field, c.host->keys[c.keys_checked++]);
     }
-    if (c.keys_checked > 0) FUZZ_CHECK(state.LastKey == c.host->keys[c.keys_checked - 1]);
+    // The last key the editor got: Ctrl-Z never reaches it.
+    for (size_t i = c.keys_checked; i > 0; --i) {
+        if (c.host->keys[i - 1] == key::CtrlZ) continue;
+        FUZZ_CHECK(state.LastKey == c.host->keys[i - 1]);
+        break;
+    }
     CheckState(state, c.expected, c.field, c.original);
 }
 

@@ -219,6 +219,11 @@ bool IsHexDigitKey(KeyCode key) {
 // did not change on any other key.
 void CheckTypedKey(const Typing& t, KeyCode key, const std::string& digits,
                    const std::vector<uint8_t>& bytes) {
+    // Ctrl-Z is taken by the key reader (the program is suspended) and types nothing.
+    if (key == key::CtrlZ) {
+        FUZZ_CHECK(digits == t.last_digits && bytes == t.last_bytes);
+        return;
+    }
     if (t.last_hex_active) {
         std::string expected = t.last_digits;
         if (key == key::Backspace && !expected.empty()) expected.pop_back();

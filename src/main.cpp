@@ -1,4 +1,5 @@
 // zrv: compare two files side by side on a terminal.
+#include <memory>
 #include <string_view>
 
 #include "program_state.h"
@@ -8,10 +9,12 @@
 #include "host/terminal_host.h"
 
 int main(int argc, char** argv) {
-    auto* state = new ProgramState;  // lives until the program ends, which it does through the host
-    state->host = MakeTerminalHost();
+    // Lives until the program ends: through the host, which does not return, or back here from
+    // the report mode, which gives it back.
+    const auto state = std::make_unique<ProgramState>();
     state->args.assign(argv, argv + argc);
-    // The report mode needs no terminal; it is told by its first word alone.
+    // The report mode needs no terminal (nor the terminal host); it is told by its first word.
     if (argc > 1 && argv[1] == kReportModeWord) return RunReportMode(*state, SystemReportConsole());
+    state->host = MakeTerminalHost();
     RunProgram(*state);
 }

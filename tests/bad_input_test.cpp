@@ -18,6 +18,7 @@
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/run_binary.h"
+#include "support/screen_text.h"
 #include "support/session.h"
 #include "system/name_text.h"
 #include "view/file_window.h"
@@ -26,13 +27,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-bool ScreenShows(const TextScreen& screen, const std::string& text) {
-    for (int row = 0; row < screen.rows; ++row) {
-        if (RowText(screen, row).find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 // Runs the keys' passes of the main loop in a session (a box reads its keys from the list too).
 int Keys(HeadlessSession& session, const std::string& script) {

@@ -141,7 +141,7 @@ TEST(CompareReport, TheProgressBoxShowsBothNamesAndTheBarFillsFromTheLeft) {
         int black = 0;
         while (black < 26 && CellAt(screen, 28 + black, half + 7).attr == 0) ++black;
         for (int col = 28 + black; col <= 53; ++col) {
-            EXPECT_EQ(CellAt(screen, col, half + 7), Cell(0xB1, run.state->scheme.AttrBox));
+            EXPECT_EQ(CellAt(screen, col, half + 7), (Cell{0xB1, run.state->scheme.AttrBox}));
         }
         EXPECT_GE(black, last_black);
         last_black = black;

@@ -145,8 +145,7 @@ void DifferenceMapKeys(ProgramState& state) {
         if (code == key::Resize) {
             // The map is laid out for the screen it was counted for: it closes, with the panes as
             // they were, on the screen of the new size (F8 counts it for the new one).
-            RedrawForResize(state);
-            LeaveBox(state);
+            CloseForResize(state);
             return;
         }
         if (code == key::Esc) {

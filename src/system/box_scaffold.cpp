@@ -107,3 +107,8 @@ int RedrawForResize(ProgramState& state) {
     MouseShow(state);
     return moved;
 }
+
+void CloseForResize(ProgramState& state) {
+    RedrawForResize(state);
+    LeaveBox(state);
+}

@@ -23,7 +23,7 @@
 // gives how many rows the top box moved, which a loop adds to the rows it keeps (a field's
 // row); a loop that takes its rows from the geometry needs nothing more. Boxes whose look
 // depends on the screen's size are not noted: the help and the difference map close on a
-// resize (RedrawForResize, then LeaveBox), and the byte editor, whose cells follow its byte,
+// resize (CloseForResize), and the byte editor, whose cells follow its byte,
 // puts them back itself. A new box plugs in the same way: OpenBox with its place, key::Resize
 // answered in its loop. A run shows no box that waits for keys (the report drops its Compare
 // box before it starts), so a size change during one waits until the run is over.
@@ -45,3 +45,5 @@ void NoteBoxGone(ProgramState& state, SaveSlot under);
 // Lays the screen out for the terminal's size with every noted box on it; gives the rows the
 // top box moved by (0 with no box).
 int RedrawForResize(ProgramState& state);
+// For a box that closes on a size change: the screen laid out for the new size, then LeaveBox.
+void CloseForResize(ProgramState& state);

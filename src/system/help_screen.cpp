@@ -13,8 +13,7 @@ void ShowHelp(ProgramState& state) {
         const KeyCode code = ReadKeyCode(state);
         if (code == key::Resize) {
             // The help closes: the browsing screen is drawn for the new size instead.
-            RedrawForResize(state);
-            LeaveBox(state);
+            CloseForResize(state);
             return;
         }
         if (ClosesBox(code)) break;
