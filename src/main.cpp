@@ -2,11 +2,11 @@
 #include <memory>
 #include <string_view>
 
-#include "program_state.h"
 #include "frame/report_mode.h"
 #include "frame/startup.h"
 #include "host/report_console.h"
 #include "host/terminal_host.h"
+#include "program_state.h"
 
 int main(int argc, char** argv) {
     // Lives until the program ends: through the host, which does not return, or back here from

@@ -60,10 +60,10 @@ TEST(ChangingFiles, AFileThatShrinksGrowsOrVanishesWhileShown) {
     struct Case {
         const char* what;
         void (*change)(const std::string& upper);
-        const char* keys;           // after the change, ending at @end
-        std::string message;        // shown at @end ("" for none)
-        int64_t cursor;             // the upper cursor at the end
-        bool blank_at_cursor;       // the byte under the cursor shows as past the end
+        const char* keys;      // after the change, ending at @end
+        std::string message;   // shown at @end ("" for none)
+        int64_t cursor;        // the upper cursor at the end
+        bool blank_at_cursor;  // the byte under the cursor shows as past the end
     };
     // Files larger than a window, so that moving to their end reads them again.
     const Case cases[] = {
@@ -76,9 +76,7 @@ TEST(ChangingFiles, AFileThatShrinksGrowsOrVanishesWhileShown) {
         {"shrinks to nothing", [](const std::string& a) { ASSERT_EQ(truncate(a.c_str(), 0), 0); },
          "C-End @end", "", 99999, true},
         {"grows: the end stays where it was",
-         [](const std::string& a) {
-             std::ofstream(a, std::ios::app) << std::string(3000, 'G');
-         },
+         [](const std::string& a) { std::ofstream(a, std::ios::app) << std::string(3000, 'G'); },
          "C-End @end", "", 99999, false},
         {"vanishes: browsing goes on", [](const std::string& a) { std::remove(a.c_str()); },
          "C-End C-Home PgDn*200 @end", "", 35200, false},
@@ -119,7 +117,8 @@ TEST(ChangingFiles, AFileThatShrinksGrowsOrVanishesWhileShown) {
         EXPECT_EQ(state.view.file[kUpperPane].FileSize, 100000) << "the size shown stays";
         const PaneState& pane = state.view.pane[kUpperPane];
         if (c.message.empty()) {
-            EXPECT_EQ(CharAt(end, HexCol(pane.CursorCol), pane.CursorRow) == ' ', c.blank_at_cursor);
+            EXPECT_EQ(CharAt(end, HexCol(pane.CursorCol), pane.CursorRow) == ' ',
+                      c.blank_at_cursor);
         }
         EXPECT_EQ(spy.writes, 0);
         EXPECT_EQ(spy.opened_for_writing, 0);

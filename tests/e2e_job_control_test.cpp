@@ -130,9 +130,9 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
         TmuxSession tmux(80, 25, kShell);
         ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
         tmux.SendKeys(c.before);
-        ASSERT_TRUE(TmuxSession::WaitUntil(
-            [&] { return RowOf(tmux, c.row).find(c.row_text) != std::string::npos; }))
-            << tmux.Capture();
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+            return RowOf(tmux, c.row).find(c.row_text) != std::string::npos;
+        })) << tmux.Capture();
         const std::string screen = Looks(tmux);
 
         tmux.SendKeys({"C-z"});
@@ -166,7 +166,8 @@ TEST_F(JobControl, AStopSignalFromAnotherProcessActsAsCtrlZ) {
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
-    })) << tmux.Capture() << TerminalModes(tty_);
+    })) << tmux.Capture()
+        << TerminalModes(tty_);
     Quit(tmux);
 }
 
@@ -184,11 +185,12 @@ TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
-    })) << tmux.Capture() << TerminalModes(tty_);
+    })) << tmux.Capture()
+        << TerminalModes(tty_);
     tmux.SendKeys({"PageDown"});
-    EXPECT_TRUE(TmuxSession::WaitUntil(
-        [&] { return RowOf(tmux, 1).find("000000B0:") != std::string::npos; }))
-        << tmux.Capture();
+    EXPECT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowOf(tmux, 1).find("000000B0:") != std::string::npos;
+    })) << tmux.Capture();
     Quit(tmux);
 }
 
@@ -223,9 +225,9 @@ TEST_F(JobControl, CtrlCAndCtrlBackslashAreOrdinaryCharacters) {
     tmux.SendKeys({"F7", "Tab", "C-c", "C-\\"});
     // The character field (row 12, from column 8) shows them as their glyphs, the hex field
     // (row 10) as 03 and 1C.
-    ASSERT_TRUE(TmuxSession::WaitUntil(
-        [&] { return RowOf(tmux, 10).find("03 1C") != std::string::npos; }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowOf(tmux, 10).find("03 1C") != std::string::npos;
+    })) << tmux.Capture();
     EXPECT_NE(RowOf(tmux, 12).find("\u2665\u221F"), std::string::npos) << tmux.Capture();
     EXPECT_EQ(ProcessState(pid_), 'S');
     tmux.SendKeys({"Escape"});

@@ -60,24 +60,23 @@ TEST(EndToEndResize, TheLayoutFollowsTheWindowWithViewsAndBoxesKept) {
     // Too small: only the notice, centred on the middle row; then the box again with its text,
     // and typing goes on in it.
     tmux.Resize(60, 24);
-    ASSERT_TRUE(TmuxSession::WaitUntil(
-        [&] { return Row(tmux, 11).rfind("              Make the window at least 80 x 20", 0) == 0; }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return Row(tmux, 11).rfind("              Make the window at least 80 x 20", 0) == 0;
+    })) << tmux.Capture();
     EXPECT_FALSE(RowHas(tmux, 7, "Search"));
     tmux.Resize(80, 25);
-    ASSERT_TRUE(TmuxSession::WaitUntil(
-        [&] { return RowHas(tmux, 8, "Search a.bin for") && RowHas(tmux, 10, "41 42"); }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowHas(tmux, 8, "Search a.bin for") && RowHas(tmux, 10, "41 42");
+    })) << tmux.Capture();
     tmux.SendText("43");
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 12, "ABC"); }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 12, "ABC"); })) << tmux.Capture();
     tmux.SendKeys({"Escape"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 24, "1Help"); }));
     EXPECT_TRUE(RowHas(tmux, 1, "\u25B2 00000210:"));
     tmux.SendKeys({"F10"});
-    ASSERT_TRUE(TmuxSession::WaitUntil(
-        [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return tmux.Capture().find("zrv exit 0") != std::string::npos;
+    })) << tmux.Capture();
 }
 
 }  // namespace

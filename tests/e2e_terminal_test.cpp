@@ -102,8 +102,10 @@ TEST_F(TerminalEndToEnd, EndingSignalsGiveTheTerminalBackWithTheirCodes) {
         std::vector<std::string> keys;  // to the place the signal comes in
     };
     const Case cases[] = {
-        {SIGHUP, "SIGHUP", {}},           {SIGINT, "SIGINT", {}},
-        {SIGQUIT, "SIGQUIT", {}},         {SIGTERM, "SIGTERM in the search box", {"F7", "4"}},
+        {SIGHUP, "SIGHUP", {}},
+        {SIGINT, "SIGINT", {}},
+        {SIGQUIT, "SIGQUIT", {}},
+        {SIGTERM, "SIGTERM in the search box", {"F7", "4"}},
         {SIGHUP, "SIGHUP in the hex converter", {"F3", "7"}},
         {SIGINT, "SIGINT in a warning", {"S-F7"}},
     };

@@ -90,7 +90,8 @@ void ExpectSameAsReference(const Files& f, const ReplayCase& c) {
 TEST(Resize, TheViewsAndCursorsAreKept) {
     const Files f;
     const ReplayCase cases[] = {
-        {"25 to 50", 25, "PgDn*3 Down*2 Right resize 50 @end", 50, "F5 =210 Enter Down*2 Right @end"},
+        {"25 to 50", 25, "PgDn*3 Down*2 Right resize 50 @end", 50,
+         "F5 =210 Enter Down*2 Right @end"},
         {"25 to 50 to 24", 25, "PgDn*3 Down*2 Right resize 50 resize 24 @end", 24,
          "F5 =210 Enter Down*2 Right @end"},
         {"the cursor below the new last line", 50, "PgDn Down*20 Right*3 resize 25 @end", 25,
@@ -98,13 +99,11 @@ TEST(Resize, TheViewsAndCursorsAreKept) {
         {"the last page grows upwards", 25, "C-End resize 50 @end", 50, "C-End @end"},
         {"the last page shrinks", 50, "C-End Up*3 resize 25 @end", 25,
          "F5 =1218 Enter Down*10 Right*15 @end"},
-        {"sync keeps the cursors side by side", 25, "C-End resize 50 @end", 50, "C-End @end",
-         true},
+        {"sync keeps the cursors side by side", 25, "C-End resize 50 @end", 50, "C-End @end", true},
         {"sync off: each cursor on its own byte", 25, "Enter PgDn*2 Tab Down*3 resize 50 @end", 50,
          "Enter F5 =160 Enter Tab Down*3 @end"},
         {"the same size again", 25, "PgDn Right*5 resize 25 @end", 25, "PgDn Right*5 @end"},
-        {"only the columns change", 25, "PgDn Right*5 resize 100x25 @end", 25,
-         "PgDn Right*5 @end"},
+        {"only the columns change", 25, "PgDn Right*5 resize 100x25 @end", 25, "PgDn Right*5 @end"},
     };
     for (const ReplayCase& c : cases) ExpectSameAsReference(f, c);
 }
@@ -185,14 +184,15 @@ TEST(Resize, TheOtherCommandsBoxesFollowToo) {
                             script.compare(at, 4, "@end") != 0;) {
                 script.replace(at, 1, f.dir.path);
             }
-            const HeadlessResult result = RunScript(f.a, f.b, script, run == 0 ? c.rows
-                                                                              : c.reference_rows);
+            const HeadlessResult result =
+                RunScript(f.a, f.b, script, run == 0 ? c.rows : c.reference_rows);
             ASSERT_EQ(result.exit_code, kKeysExhaustedExit);
             const TextScreen& end = result.screen_at("end");
             std::string text = std::to_string(static_cast<int>(result.modal_at("end"))) + "\n";
             for (int row = 0; row < end.rows; ++row) {
                 text += RowText(end, row);
-                for (int col = 0; col < kScreenCols; ++col) text += static_cast<char>(AttrAt(end, col, row));
+                for (int col = 0; col < kScreenCols; ++col)
+                    text += static_cast<char>(AttrAt(end, col, row));
                 text += "\n";
             }
             text += std::to_string(end.cursor_col) + "," + std::to_string(end.cursor_row) + "\n";
@@ -217,9 +217,8 @@ TEST(Resize, AWarningOverABoxBringsBothBack) {
         SCOPED_TRACE(rows);
         const Files f;
         const auto operation = [](ProgramState& state) {
-            OpenBox(state, Modal::Search, BoxBar::Switch, [](const ProgramState& s) {
-                return TemplatePlace(s, SearchTemplate());
-            });
+            OpenBox(state, Modal::Search, BoxBar::Switch,
+                    [](const ProgramState& s) { return TemplatePlace(s, SearchTemplate()); });
             DrawBox(state, SearchTemplate(), state.scheme.AttrBox);
             MessageBox(state, kMessageCannotOpen, MessageKind::Warning);
             while (ReadKeyCode(state) == key::Resize) RedrawForResize(state);  // the box alone
@@ -227,8 +226,7 @@ TEST(Resize, AWarningOverABoxBringsBothBack) {
         };
         const std::string size = "resize " + std::to_string(rows) + " ";
         auto resized = OpenSession(f.a, f.b);
-        ASSERT_EQ(resized->RunSteps(ScriptSteps(size + "@message Enter @box Esc"), operation),
-                  -1);
+        ASSERT_EQ(resized->RunSteps(ScriptSteps(size + "@message Enter @box Esc"), operation), -1);
         auto reference = OpenSession(f.a, f.b, rows);
         ASSERT_EQ(reference->RunSteps(ScriptSteps("@message Enter @box Esc"), operation), -1);
         ExpectSameScreen(resized->result.screen_at("message"),
@@ -249,7 +247,8 @@ TEST(Resize, AWarningOverABoxBringsBothBack) {
 // read that the new layout needs fails again; its answer still ends the program with code 3.
 TEST(Resize, AFatalMessageIsDrawnAgainAndStillWaits) {
     const Files f;
-    for (const char* sizes : {"resize 50", "resize 30 resize 60 resize 20", "resize 12 resize 40"}) {
+    for (const char* sizes :
+         {"resize 50", "resize 30 resize 60 resize 20", "resize 12 resize 40"}) {
         SCOPED_TRACE(sizes);
         int reads = 0;
         HeadlessConfig config;
@@ -303,9 +302,12 @@ TEST(Resize, ATooSmallWindowShowsOnlyTheNotice) {
         int col;
     };
     const Case cases[] = {
-        {"too few rows", "19", 19, 9, 24},     {"too few rows, even", "10", 10, 4, 24},
-        {"one row", "1", 1, 0, 24},            {"too narrow", "79x25", 25, 12, 23},
-        {"much too narrow", "40x25", 25, 12, 4}, {"narrower than the notice", "20x30", 30, 14, 0},
+        {"too few rows", "19", 19, 9, 24},
+        {"too few rows, even", "10", 10, 4, 24},
+        {"one row", "1", 1, 0, 24},
+        {"too narrow", "79x25", 25, 12, 23},
+        {"much too narrow", "40x25", 25, 12, 4},
+        {"narrower than the notice", "20x30", 30, 14, 0},
         {"wide but low", "300x12", 12, 5, 24},
     };
     const uint8_t title = kColourScheme.AttrTitle;
@@ -347,16 +349,18 @@ TEST(Resize, ATooSmallWindowShowsOnlyTheNotice) {
 TEST(Resize, ALayoutLeftStaleIsMendedBackInBrowsing) {
     const Files f;
     auto session = OpenSession(f.a, f.b);
-    ASSERT_EQ(session->RunSteps(ScriptSteps("resize 50 x"), [](ProgramState& state) {
-        state.ModalState = Modal::GoTo;
-        EXPECT_EQ(ReadKeyCode(state), key::Resize);
-        EXPECT_EQ(ReadKeyCode(state), 'x');
-        EXPECT_EQ(state.geo.ScreenRows, 25);
-        state.ModalState = Modal::Browsing;
-        const KeyCode code = ReadKeyCode(state);
-        EXPECT_EQ(code, key::Resize);
-        RunKeyPass(state, code);
-    }), -1);
+    ASSERT_EQ(session->RunSteps(ScriptSteps("resize 50 x"),
+                                [](ProgramState& state) {
+                                    state.ModalState = Modal::GoTo;
+                                    EXPECT_EQ(ReadKeyCode(state), key::Resize);
+                                    EXPECT_EQ(ReadKeyCode(state), 'x');
+                                    EXPECT_EQ(state.geo.ScreenRows, 25);
+                                    state.ModalState = Modal::Browsing;
+                                    const KeyCode code = ReadKeyCode(state);
+                                    EXPECT_EQ(code, key::Resize);
+                                    RunKeyPass(state, code);
+                                }),
+              -1);
     EXPECT_EQ(session->state().geo.ScreenRows, 50);
     EXPECT_EQ(session->state().screen.rows, 50);
 }
@@ -411,8 +415,7 @@ TEST(Resize, TheTargetStaysAndNothingIsWritten) {
 // else; during a run it is dropped like any other key.
 TEST(Suspend, CtrlZSuspendsWhereverAKeyIsAwaited) {
     const Files f;
-    const char* places[] = {"", "F1", "F7 =41", "F7 Tab =a", "F3 =7", "F5 =1", "Tab F5 =1",
-                            "S-F7"};
+    const char* places[] = {"", "F1", "F7 =41", "F7 Tab =a", "F3 =7", "F5 =1", "Tab F5 =1", "S-F7"};
     for (const char* place : places) {
         SCOPED_TRACE(place);
         const std::string before = std::string(place) + " @before";

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture_files.h"
 #include "frame/main_loop.h"
+#include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/session.h"
 #include "view/file_window.h"
@@ -438,7 +438,8 @@ TEST(SearchRun, ShiftF7BeforeAnyTargetSaysSo) {
 
 void AppendToFile(const std::string& name, const Bytes& bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::app);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // Files that grew after they were opened: the bytes beyond the FileSize a pane shows are never
@@ -447,9 +448,9 @@ void AppendToFile(const std::string& name, const Bytes& bytes) {
 TEST(SearchRun, BytesAFileGrewByAreNeverFound) {
     struct Case {
         const char* what;
-        Bytes upper, lower;            // as opened
+        Bytes upper, lower;              // as opened
         Bytes upper_grows, lower_grows;  // appended after start-up
-        std::vector<KeyCode> before;   // keys run before the files grow (must not end in a box)
+        std::vector<KeyCode> before;     // keys run before the files grow (must not end in a box)
         KeyCode command;
         std::vector<KeyCode> box_keys;  // the command's box and its message
         int64_t cursor;                 // where the upper cursor stays
@@ -464,11 +465,25 @@ TEST(SearchRun, BytesAFileGrewByAreNeverFound) {
     const Case cases[] = {
         {"pattern wholly in the grown part", x, x, {'H', 'I', 'T'}, {}, {}, key::F7, hex_hit, 0},
         {"pattern across the old end", ends_hi, x, {'T'}, {}, {}, key::F7, hex_hit, 0},
-        {"Shift-F7 after a hit", hit_at_50, x, {'x', 'H', 'I', 'T'}, {}, {key::F7, '4', '8', '4',
-         '9', '5', '4', key::Enter}, key::ShiftF7, {key::Enter}, 50},
+        {"Shift-F7 after a hit",
+         hit_at_50,
+         x,
+         {'x', 'H', 'I', 'T'},
+         {},
+         {key::F7, '4', '8', '4', '9', '5', '4', key::Enter},
+         key::ShiftF7,
+         {key::Enter},
+         50},
         {"+ with both files grown apart", x, x, {'a'}, {'b'}, {}, '+', {key::Enter}, 0},
-        {"+ with the shorter file grown", x, Bytes(200, 'x'), {'x', 'y'}, {}, {}, '+',
-         {key::Enter}, 0},
+        {"+ with the shorter file grown",
+         x,
+         Bytes(200, 'x'),
+         {'x', 'y'},
+         {},
+         {},
+         '+',
+         {key::Enter},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -477,17 +492,18 @@ TEST(SearchRun, BytesAFileGrewByAreNeverFound) {
         const std::string b = dir.Write("b.bin", c.lower);
         auto session = OpenSession(a, b);
         if (!c.before.empty()) {
-            ASSERT_EQ(session->Run(c.before, [](ProgramState& state) {
-                RunKeyPass(state, ReadKeyCode(state));
-            }), -1);
+            ASSERT_EQ(
+                session->Run(c.before,
+                             [](ProgramState& state) { RunKeyPass(state, ReadKeyCode(state)); }),
+                -1);
             ASSERT_EQ(OffsetUnderCursor(session->state(), kUpperPane), c.cursor);
         }
         AppendToFile(a, c.upper_grows);
         AppendToFile(b, c.lower_grows);
         const KeyCode command = c.command;
-        ASSERT_EQ(session->Run(c.box_keys, [command](ProgramState& state) {
-            RunKeyPass(state, command);
-        }), -1);
+        ASSERT_EQ(session->Run(c.box_keys,
+                               [command](ProgramState& state) { RunKeyPass(state, command); }),
+                  -1);
         const HeadlessResult& run = session->result;
         ASSERT_FALSE(run.at_wait.empty());
         EXPECT_TRUE(ScreenShows(run.at_wait.back(), "Target not found"));

@@ -84,7 +84,7 @@ TEST_F(SignalGuard, ASignalDuringAPatchIsTakenOnceTheByteIsWritten) {
     config.args = {"zrv", a, b};
     config.adjust_file_ops = [&taken_during_write](FileOps& ops) {
         ops.pwrite = [&taken_during_write, pwrite = ops.pwrite](int fd, const void* buffer,
-                                                                  size_t count, off_t offset) {
+                                                                size_t count, off_t offset) {
             raise(SIGTERM);
             taken_during_write = g_taken[SIGTERM];
             return pwrite(fd, buffer, count, offset);
@@ -92,9 +92,9 @@ TEST_F(SignalGuard, ASignalDuringAPatchIsTakenOnceTheByteIsWritten) {
     };
     auto session = StartHeadlessSession(std::move(config));
     ASSERT_FALSE(session->ended);
-    ASSERT_EQ(session->Run({'4', '1', key::Enter}, [](ProgramState& state) {
-        RunKeyPass(state, key::F4);
-    }), -1);
+    ASSERT_EQ(session->Run({'4', '1', key::Enter},
+                           [](ProgramState& state) { RunKeyPass(state, key::F4); }),
+              -1);
     EXPECT_EQ(taken_during_write, 0);
     EXPECT_EQ(g_taken[SIGTERM], 1);
     EXPECT_EQ(dir.Read("a.bin")[0], 0x41);

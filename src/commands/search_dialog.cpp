@@ -112,7 +112,9 @@ void DeriveOtherField(ProgramState& state, const SearchField& field) {
     }
 }
 
-BoxPlace SearchBoxPlace(const ProgramState& state) { return TemplatePlace(state, SearchTemplate()); }
+BoxPlace SearchBoxPlace(const ProgramState& state) {
+    return TemplatePlace(state, SearchTemplate());
+}
 
 }  // namespace
 

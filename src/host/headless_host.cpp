@@ -103,8 +103,7 @@ void HeadlessSuspend(void* record) { ++Record(record).out->suspends; }
 }  // namespace
 
 HostOps HeadlessHostOps() {
-    return HostOps{HeadlessErrorLine,   HeadlessOutputText,   HeadlessTakeOver,
-                   HeadlessPresent,     HeadlessWaitEvent,    HeadlessEventWaiting,
-                   HeadlessClock,       HeadlessSteadyClock,  HeadlessEndProgram,
-                   HeadlessSuspend};
+    return HostOps{HeadlessErrorLine,  HeadlessOutputText,   HeadlessTakeOver, HeadlessPresent,
+                   HeadlessWaitEvent,  HeadlessEventWaiting, HeadlessClock,    HeadlessSteadyClock,
+                   HeadlessEndProgram, HeadlessSuspend};
 }

@@ -108,14 +108,13 @@ struct Parser {
         const size_t x = word.find('x');
         int64_t cols = kResizeDefaultCols;
         int64_t rows = 0;
-        const bool parsed =
-            x == std::string_view::npos
-                ? ParseNumber(word, 1, kMostCell, &rows)
-                : ParseNumber(word.substr(0, x), 1, kMostCell, &cols) &&
-                      ParseNumber(word.substr(x + 1), 1, kMostCell, &rows);
+        const bool parsed = x == std::string_view::npos
+                                ? ParseNumber(word, 1, kMostCell, &rows)
+                                : ParseNumber(word.substr(0, x), 1, kMostCell, &cols) &&
+                                      ParseNumber(word.substr(x + 1), 1, kMostCell, &rows);
         if (!parsed) {
-            return Fail(word, "wants ROWS or COLSxROWS, each from 1 to " +
-                                  std::to_string(kMostCell));
+            return Fail(word,
+                        "wants ROWS or COLSxROWS, each from 1 to " + std::to_string(kMostCell));
         }
         step->rows = static_cast<int>(rows);
         step->cols = static_cast<int>(cols);

@@ -308,9 +308,9 @@ void TerminalSuspend(void* host_record) {
     // Continued: the next wait takes the terminal back (TakeBackAfterStop).
 }
 
-constexpr HostOps kTerminalOps{TerminalErrorLine,   TerminalOutputText,   TerminalTakeOver,
-                               TerminalPresent,     TerminalWaitEvent,    TerminalEventWaiting,
-                               TerminalClock,       TerminalSteadyClock,  TerminalEndProgram,
+constexpr HostOps kTerminalOps{TerminalErrorLine, TerminalOutputText,  TerminalTakeOver,
+                               TerminalPresent,   TerminalWaitEvent,   TerminalEventWaiting,
+                               TerminalClock,     TerminalSteadyClock, TerminalEndProgram,
                                TerminalSuspend};
 
 }  // namespace

@@ -57,7 +57,9 @@ void ArmGiveBack(const termios& saved_modes, int terminal_rows) {
                        std::string(kMouseReportingOff) + std::string(kDefaultCursor));
 }
 
-void RearmGiveBack(int terminal_rows) { TerminalRestoreSetLeaveScreen(LeaveScreenBytes(terminal_rows)); }
+void RearmGiveBack(int terminal_rows) {
+    TerminalRestoreSetLeaveScreen(LeaveScreenBytes(terminal_rows));
+}
 
 bool TakeBackAfterStop(TerminalHostRecord& record) {
     if (record.screen == nullptr || !TerminalTakeContinued()) return false;

@@ -21,7 +21,7 @@ struct TerminalHostRecord {
     SCREEN* screen = nullptr;  // set from take_over to end_program
     ColourMode colour_mode = ColourMode::Mono;
     KeyDecodeMap keys;
-    int rows = 25;  // the terminal's rows as last known, at most a screen's
+    int rows = 25;                 // the terminal's rows as last known, at most a screen's
     bool mouse_reporting = false;  // the terminal is asked to report the mouse
 
     TextScreen shown;  // what the terminal shows, as of the last present
@@ -43,8 +43,9 @@ void WriteBytes(std::string_view bytes);
 // The modes (terminal_modes.cpp). ApplyProgramModes puts the terminal in the program's modes,
 // at the start and again after a stop: ncurses' own through a refresh (raw input, no echo, the
 // alternate screen, keypad transmit), then what the program turns on beyond them (mouse
-// reporting, where the terminal is asked for it), and marks everything to be repainted. The way back is the restore record's (terminal_restore.h), armed
-// by ArmGiveBack with the bytes for the terminal's rows now.
+// reporting, where the terminal is asked for it), and marks everything to be repainted. The way
+// back is the restore record's (terminal_restore.h), armed by ArmGiveBack with the bytes for the
+// terminal's rows now.
 void ApplyProgramModes(TerminalHostRecord& record);
 void ArmGiveBack(const termios& saved_modes, int terminal_rows);
 // After a size change: the restore leaves the cursor on the new last row.

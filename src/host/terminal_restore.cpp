@@ -27,8 +27,8 @@ struct FixedBytes {
 // Process-wide because a signal handler can reach nothing else; armed while the terminal is ours.
 struct RestoreRecord {
     volatile sig_atomic_t armed;
-    volatile sig_atomic_t continued;  // set by SIGCONT and after a stop; taken by the key wait
-    volatile sig_atomic_t can_stop;   // the SIGTSTP handler is installed
+    volatile sig_atomic_t continued;    // set by SIGCONT and after a stop; taken by the key wait
+    volatile sig_atomic_t can_stop;     // the SIGTSTP handler is installed
     volatile sig_atomic_t screen_left;  // a stop asked for after endwin left the screen
     termios saved_modes;
     FixedBytes leave_screen;

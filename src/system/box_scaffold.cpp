@@ -100,8 +100,8 @@ int RedrawForResize(ProgramState& state) {
         }
         moved = place.first_row - old_place[at].first_row;
     }
-    const bool in_top_box = count > 0 && old_place[static_cast<size_t>(count - 1)].Contains(
-                                             cursor_col, cursor_row);
+    const bool in_top_box =
+        count > 0 && old_place[static_cast<size_t>(count - 1)].Contains(cursor_col, cursor_row);
     ConsoleGoto(state.screen, cursor_col, in_top_box ? cursor_row + moved : cursor_row);
     state.screen.text_attr = text_attr;
     MouseShow(state);

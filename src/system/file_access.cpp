@@ -119,7 +119,9 @@ uint16_t OpenKeeping(FileLayer& layer, const std::string& name, DiskFile& file) 
     if (fd < 0 && errno == ENXIO) {
         return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
     }
-    if (fd < 0 && errno == EISDIR) return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
+    if (fd < 0 && errno == EISDIR) {
+        return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
+    }
     if (fd < 0) return RefuseWithErrno(layer, name, errno);
     struct stat info {};
     if (layer.ops.fstat(fd, &info) != 0) {
