@@ -93,6 +93,16 @@ class JobControl : public ::testing::Test {
     }
 
     bool Stopped() const { return ProcessState(pid_) == 'T'; }
+
+    // Types fg and sees the program take its modes back and show `screen` again.
+    void Foreground(TmuxSession& tmux, const std::string& screen) {
+        tmux.SendText("fg");
+        tmux.SendKeys({"Enter"});
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+            return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
+        })) << tmux.Capture()
+            << TerminalModes(tty_);
+    }
     bool Gone() const { return ProcessState(pid_) == '?' || ProcessState(pid_) == 'Z'; }
 
     // Quits with F10 and sees the shell take the terminal back.
@@ -140,11 +150,7 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
             << tmux.Capture() << TerminalModes(tty_);
         EXPECT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "Stopped"); }));
 
-        tmux.SendText("fg");
-        tmux.SendKeys({"Enter"});
-        ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-            return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
-        })) << tmux.Capture();
+        Foreground(tmux, screen);
         EXPECT_EQ(tmux.Display("#{keypad_cursor_flag} #{keypad_flag}"), "1 1");
         if (!c.after.empty()) {
             tmux.SendKeys(c.after);
@@ -162,12 +168,7 @@ TEST_F(JobControl, AStopSignalFromAnotherProcessActsAsCtrlZ) {
     ASSERT_EQ(kill(pid_, SIGTSTP), 0);
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))
         << tmux.Capture() << TerminalModes(tty_);
-    tmux.SendText("fg");
-    tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-        return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
-    })) << tmux.Capture()
-        << TerminalModes(tty_);
+    Foreground(tmux, screen);
     Quit(tmux);
 }
 
@@ -181,12 +182,7 @@ TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && ShellModes(tty_); }))
         << TerminalModes(tty_);
 
-    tmux.SendText("fg");
-    tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-        return ProcessState(pid_) == 'S' && TakenBack(tmux, tty_) && Looks(tmux) == screen;
-    })) << tmux.Capture()
-        << TerminalModes(tty_);
+    Foreground(tmux, screen);
     tmux.SendKeys({"PageDown"});
     EXPECT_TRUE(TmuxSession::WaitUntil([&] {
         return RowOf(tmux, 1).find("000000B0:") != std::string::npos;

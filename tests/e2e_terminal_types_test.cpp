@@ -103,32 +103,13 @@ TEST_F(TerminalTypes, EachTypeShowsTheSchemeInWhatItCanShow) {
         bool alternate_screen;  // the entry has one (the Linux console's has not)
         Looks want;
     };
+    // 256 colours: every attribute as it is, bright backgrounds included.
+    const Looks exact{{kBrightYellow, kCyan}, {kBrightYellow, kGrey}, {kBlack, kCyan},
+                      {kBrightCyan, kGrey},   {kBrightYellow, kBlue}, {kBrightCyan, kBlue}};
     const Case cases[] = {
-        // 256 colours: every attribute as it is, bright backgrounds included.
-        {"xterm-256color",
-         true,
-         {{kBrightYellow, kCyan},
-          {kBrightYellow, kGrey},
-          {kBlack, kCyan},
-          {kBrightCyan, kGrey},
-          {kBrightYellow, kBlue},
-          {kBrightCyan, kBlue}}},
-        {"tmux-256color",
-         true,
-         {{kBrightYellow, kCyan},
-          {kBrightYellow, kGrey},
-          {kBlack, kCyan},
-          {kBrightCyan, kGrey},
-          {kBrightYellow, kBlue},
-          {kBrightCyan, kBlue}}},
-        {"screen-256color",
-         true,
-         {{kBrightYellow, kCyan},
-          {kBrightYellow, kGrey},
-          {kBlack, kCyan},
-          {kBrightCyan, kGrey},
-          {kBrightYellow, kBlue},
-          {kBrightCyan, kBlue}}},
+        {"xterm-256color", true, exact},
+        {"tmux-256color", true, exact},
+        {"screen-256color", true, exact},
         // 8 colours: a bright background shows as its dark twin, a bright foreground as bold.
         {"linux",
          false,
