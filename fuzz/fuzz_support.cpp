@@ -39,6 +39,34 @@ std::vector<KeyCode> TakeKeys(FuzzBytes& in) {
     return keys;
 }
 
+size_t DecodeUtf8(std::span<const uint8_t> bytes, char32_t* code_point) {
+    if (bytes.empty()) return 0;
+    const uint8_t lead = bytes[0];
+    size_t length = 0;
+    char32_t value = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        *code_point = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (bytes[i] & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *code_point = value;
+    return length;
+}
+
 void FuzzCheckFailed(const char* condition, const char* file, int line) {
     std::fprintf(stderr, "fuzz check failed: %s at %s:%d\n", condition, file, line);
     std::abort();

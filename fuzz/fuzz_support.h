@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ std::vector<KeyCode> TakeKeys(FuzzBytes& in);
 constexpr KeyCode kFuzzNamedKeys[15] = {
     key::Esc,   key::Enter, key::Tab, key::ShiftTab, key::Up,  key::Down, key::Backspace, key::Left,
     key::Right, key::Home,  key::End, key::Ins,      key::Del, key::F1,   key::Unknown};
+
+// The length of the valid UTF-8 character at the front of `bytes` (RFC 3629: no overlong form,
+// no surrogate, nothing above U+10FFFF) and its code point; 0, and the code point left alone,
+// when the front byte starts none. Written apart from the program's decoders, for the targets'
+// models.
+size_t DecodeUtf8(std::span<const uint8_t> bytes, char32_t* code_point);
 
 [[noreturn]] void FuzzCheckFailed(const char* condition, const char* file, int line);
 

@@ -9,7 +9,8 @@ enable_testing()
 
 # The targets' own code (input reading, checks) takes no coverage instrumentation: its loops
 # would cost most of the run time and only the program's code should steer the fuzzer.
-add_library(zrv_fuzz_support STATIC fuzz/fuzz_support.cpp fuzz/fuzz_host.cpp)
+add_library(zrv_fuzz_support STATIC fuzz/fuzz_support.cpp fuzz/fuzz_host.cpp fuzz/key_input.cpp
+  fuzz/mouse_model.cpp fuzz/title_model.cpp)
 target_link_libraries(zrv_fuzz_support PUBLIC zrv_core)
 target_include_directories(zrv_fuzz_support PUBLIC fuzz)
 target_compile_options(zrv_fuzz_support PUBLIC -fno-sanitize=fuzzer-no-link)

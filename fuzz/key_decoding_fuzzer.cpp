@@ -1,21 +1,28 @@
-// Fuzz target: the terminal host's decoding of input into KeyCodes (host/terminal_keys.h).
+// Fuzz target: the terminal host's decoding of input into key and mouse events
+// (host/terminal_keys.h).
 //
-// The input is what a terminal sends, as ncurses hands it over: UTF-8 text, one item per
-// character (a byte that starts no valid UTF-8 character is an item of its own value), with
-// markers that no UTF-8 text holds:
-//   F8h              a gap: nothing more arrives within the Esc delay
-//   FEh b            a key code item 100h + b (ncurses' own codes, KEY_MIN to KEY_MAX)
-//   FFh b            a key code item 200h + b (codes define_key hands out; FuzzKeyMap binds some)
-//   FDh f v0 v1 v2 v3  any item: a key code when f is odd, value v0 + 100h v1 + ... (little end)
-// The items are decoded one key after another through one InputStream, as the terminal host
-// does. For every key the target checks:
-//   - its KeyCode is a character 1-255, one of the named keys, or key::Unknown;
-//   - the items it took form one key by the decoder's contract: a key code or a character other
-//     than Esc alone; Esc alone only when nothing followed at once; otherwise key::Unknown for
-//     Esc, any further Escs, then a key code, a character, or the rest of a CSI or SS3 sequence
-//     (parameter and intermediate bytes, then a final byte). A sequence without its final byte
-//     stops at a gap, at the end, or at an item that cannot belong to it, which is put back;
+// The input is what a terminal sends, as ncurses hands it over (fuzz/key_input.h). The items are
+// decoded one event after another through one InputStream, as the terminal host does, with a
+// map whose SGR mouse introducer is KEY_MOUSE (FEh 99h) and whose older one is 210h (FFh 10h).
+// For every event the target checks:
+//   - it is a Key or a Mouse event; a key is a character 1-255, one of the named keys, or
+//     key::Unknown;
+//   - the items it took form one event by the decoder's contract: a key code or a character
+//     other than Esc alone; Esc alone only when nothing followed at once; otherwise key::Unknown
+//     for Esc, any further Escs, then a key code, a character, or the rest of a CSI or SS3
+//     sequence (parameter and intermediate bytes, then a final byte). A sequence without its
+//     final byte stops at a gap, at the end, or at an item that cannot belong to it, which is
+//     put back;
+//   - mouse reports: CSI < B;X;Y then M or m, and the parameter bytes and final byte after the
+//     SGR introducer's code, are a Mouse event exactly when they are a report (fuzz/
+//     mouse_model.h: button, action, column and row checked), else key::Unknown; CSI M and the
+//     introducer code of the older form take the three items after them, a report or
+//     key::Unknown, or fewer when a gap, the end or a key code (put back) cuts them short; an
+//     introducer code after Escs is read on the same way. So no part of a report, whole or cut
+//     short, ever comes out as a key of its own;
 //   - no item is lost, taken twice or reordered: at most one is put back, the last one taken;
+//   - DecodeKey, given the same items, takes the same ones and gives the event's key, or
+//     key::Unknown for a mouse report;
 //   - single items decode as KeyCodeOfChar and KeyCodeOfCursesKey give them; a character decodes
 //     to a CP437 byte only when that byte's glyph is the character, and never to a control key
 //     unless it is that ASCII control character itself.
@@ -27,19 +34,21 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "host/cp437.h"
 #include "host/terminal_keys.h"
+#include "key_input.h"
+#include "mouse_model.h"
 
 namespace {
 
 constexpr char32_t kEsc = 0x1B;
-constexpr uint8_t kGapMarker = 0xF8;
-constexpr uint8_t kRawItemMarker = 0xFD;
-constexpr uint8_t kCursesCodeMarker = 0xFE;
-constexpr uint8_t kDefinedCodeMarker = 0xFF;
+constexpr int kSgrIntroducer = KEY_MOUSE;
+constexpr int kX10Introducer = 0x210;
 
 // Every named key of host/key_codes.h a decoder may give; key::None and key::DragDone are none.
 constexpr std::array kNamedKeys{
@@ -64,7 +73,7 @@ bool IsKeyCodeResult(KeyCode key) {
 bool IsKnownKey(KeyCode key) { return (key >= 1 && key <= 255) || IsKeyCodeResult(key); }
 
 // Codes as a terminal entry's set-up leaves them: extended names and define_key's codes from
-// 200h up, the shifted function keys of xterm-style entries.
+// 200h up, the shifted function keys of xterm-style entries, and both mouse introducers.
 KeyDecodeMap FuzzKeyMap() {
     KeyDecodeMap map;
     const KeyCode defined[] = {key::CtrlLeft, key::CtrlRight, key::CtrlUp,   key::CtrlDown,
@@ -76,93 +85,9 @@ KeyDecodeMap FuzzKeyMap() {
     map.bindings.push_back(CursesKeyMapping{KEY_F(16), key::ShiftF4});
     map.bindings.push_back(CursesKeyMapping{KEY_F(19), key::ShiftF7});
     map.bindings.push_back(CursesKeyMapping{KEY_F(22), key::ShiftF10});
+    map.mouse_sgr_code = kSgrIntroducer;
+    map.mouse_x10_code = kX10Introducer;
     return map;
-}
-
-// One thing the terminal delivers: an item, or a gap.
-struct Event {
-    bool gap = false;
-    InputItem item;
-};
-
-// The length of the valid UTF-8 character at the front of `bytes` and its code point; 0 when
-// the front byte starts none.
-size_t DecodeUtf8(std::span<const uint8_t> bytes, char32_t* code_point) {
-    const uint8_t lead = bytes[0];
-    size_t length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        *code_point = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((bytes[i] & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (bytes[i] & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    *code_point = value;
-    return length;
-}
-
-std::vector<Event> EventsOf(std::span<const uint8_t> bytes) {
-    std::vector<Event> events;
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const uint8_t byte = bytes[i];
-        const size_t left = bytes.size() - i;
-        if (byte == kGapMarker) {
-            events.push_back(Event{true, {}});
-            i += 1;
-        } else if ((byte == kCursesCodeMarker || byte == kDefinedCodeMarker) && left >= 2) {
-            const int base = byte == kCursesCodeMarker ? 0x100 : 0x200;
-            events.push_back(Event{false, KeyItem(base + bytes[i + 1])});
-            i += 2;
-        } else if (byte == kRawItemMarker && left >= 6) {
-            uint32_t value = 0;
-            for (size_t k = 0; k < 4; ++k)
-                value |= static_cast<uint32_t>(bytes[i + 2 + k]) << (8 * k);
-            events.push_back(Event{false, InputItem{(bytes[i + 1] & 1) != 0, value}});
-            i += 6;
-        } else {
-            char32_t c = byte;
-            const size_t length = DecodeUtf8(bytes.subspan(i), &c);
-            events.push_back(Event{false, CharItem(c)});
-            i += length == 0 ? 1 : length;
-        }
-    }
-    return events;
-}
-
-// The terminal as the InputStream's poll sees it: events in order, each handed out once.
-struct Feed {
-    const std::vector<Event>* events = nullptr;
-    size_t next_event = 0;
-    std::vector<InputItem> given;  // every item handed out, in order
-    bool stopped = false;          // a poll met a gap or the end since this was last cleared
-};
-
-std::optional<InputItem> Poll(Feed& feed) {
-    if (feed.next_event >= feed.events->size()) {
-        feed.stopped = true;
-        return std::nullopt;
-    }
-    const Event& event = (*feed.events)[feed.next_event++];
-    if (event.gap) {
-        feed.stopped = true;
-        return std::nullopt;
-    }
-    feed.given.push_back(event.item);
-    return event.item;
 }
 
 bool IsEscItem(const InputItem& item) { return !item.is_key_code && item.value == kEsc; }
@@ -171,6 +96,22 @@ bool IsParameterItem(const InputItem& item) {
 }
 bool IsFinalItem(const InputItem& item) {
     return !item.is_key_code && item.value >= 0x40 && item.value <= 0x7E;
+}
+bool IsIntroducerCode(const InputItem& item) {
+    return item.is_key_code && (item.value == kSgrIntroducer || item.value == kX10Introducer);
+}
+
+// How an event ended: whether a poll met a gap or the end, and the item put back.
+struct RunEnd {
+    bool stopped = false;
+    std::optional<InputItem> put_back;
+};
+
+void CheckUnknownKey(const HostEvent& event) { FUZZ_CHECK(event == KeyEvent(key::Unknown)); }
+
+// A report's items were all there: the event is the report they make, or key::Unknown.
+void CheckReport(const HostEvent& event, const std::optional<MouseReport>& expected) {
+    FUZZ_CHECK(event == (expected ? MouseEvent(*expected) : KeyEvent(key::Unknown)));
 }
 
 void CheckCharacterKey(char32_t c, KeyCode key) {
@@ -187,54 +128,129 @@ void CheckCharacterKey(char32_t c, KeyCode key) {
     }
 }
 
+// The rest of a control sequence after its introducer, `rest`: parameter bytes, then a final
+// byte that ends the event, or cut short by a gap, the end or an item that cannot belong to it.
+// Gives the parameters and the final byte (0 when cut short).
+std::pair<std::u32string, char32_t> CheckControlSequence(std::span<const InputItem> rest,
+                                                         const RunEnd& end) {
+    std::u32string parameters;
+    size_t j = 0;
+    for (; j < rest.size() && IsParameterItem(rest[j]); ++j) parameters.push_back(rest[j].value);
+    if (j < rest.size()) {
+        FUZZ_CHECK(j + 1 == rest.size() && IsFinalItem(rest[j]) && !end.stopped && !end.put_back);
+        return {parameters, rest[j].value};
+    }
+    FUZZ_CHECK(end.stopped != end.put_back.has_value());
+    if (end.put_back) FUZZ_CHECK(!IsParameterItem(*end.put_back) && !IsFinalItem(*end.put_back));
+    return {parameters, 0};
+}
+
+// The three items of the older report after its introducer, or fewer when cut short.
+void CheckX10Report(std::span<const InputItem> rest, const RunEnd& end, const HostEvent& event) {
+    FUZZ_CHECK(rest.size() <= 3);
+    for (const InputItem& item : rest) FUZZ_CHECK(!item.is_key_code);
+    if (rest.size() == 3) {
+        FUZZ_CHECK(!end.stopped && !end.put_back);
+        CheckReport(event, ExpectedX10Report(rest[0].value, rest[1].value, rest[2].value));
+        return;
+    }
+    FUZZ_CHECK(end.stopped != end.put_back.has_value());
+    if (end.put_back) FUZZ_CHECK(end.put_back->is_key_code);
+    CheckUnknownKey(event);
+}
+
+// A report after its introducer given as a code.
+void CheckReportAfterCode(const InputItem& code, std::span<const InputItem> rest, const RunEnd& end,
+                          const HostEvent& event) {
+    if (code.value == static_cast<uint32_t>(kX10Introducer)) {
+        CheckX10Report(rest, end, event);
+        return;
+    }
+    const auto [parameters, final_byte] = CheckControlSequence(rest, end);
+    if (final_byte == 0) {
+        CheckUnknownKey(event);
+    } else {
+        CheckReport(event, ExpectedSgrReport(U"<" + parameters, final_byte));
+    }
+}
+
 // The rest of a run that starts with Esc and took more than the Esc.
-void CheckEscapeSequence(std::span<const InputItem> run, bool stopped,
-                         const std::optional<InputItem>& put_back) {
+void CheckEscapeSequence(std::span<const InputItem> run, const RunEnd& end,
+                         const HostEvent& event) {
     size_t i = 1;
     while (i < run.size() && IsEscItem(run[i])) ++i;
     if (i == run.size()) {  // Escs only: cut short
-        FUZZ_CHECK(stopped && !put_back);
+        FUZZ_CHECK(end.stopped && !end.put_back);
+        CheckUnknownKey(event);
         return;
     }
     const InputItem lead = run[i];
-    const bool control = !lead.is_key_code && (lead.value == '[' || lead.value == 'O');
-    if (!control) {  // Alt with a key or a character
-        FUZZ_CHECK(i + 1 == run.size() && !stopped && !put_back);
+    const std::span<const InputItem> rest = run.subspan(i + 1);
+    if (IsIntroducerCode(lead)) {
+        CheckReportAfterCode(lead, rest, end, event);
         return;
     }
-    size_t j = i + 1;
-    while (j < run.size() && IsParameterItem(run[j])) ++j;
-    if (j < run.size()) {  // ended by its final byte
-        FUZZ_CHECK(j + 1 == run.size() && IsFinalItem(run[j]) && !stopped && !put_back);
+    const bool csi = !lead.is_key_code && lead.value == '[';
+    const bool ss3 = !lead.is_key_code && lead.value == 'O';
+    if (!csi && !ss3) {  // Alt with a key or a character
+        FUZZ_CHECK(rest.empty() && !end.stopped && !end.put_back);
+        CheckUnknownKey(event);
         return;
     }
-    // Without a final byte: a gap or the end stopped it, or an item that cannot belong to it.
-    FUZZ_CHECK(stopped != put_back.has_value());
-    if (put_back) FUZZ_CHECK(!IsParameterItem(*put_back) && !IsFinalItem(*put_back));
+    // CSI M: the older report's three items follow the final byte.
+    const bool x10 = csi && !rest.empty() && rest[0] == CharItem('M');
+    if (x10) {
+        CheckX10Report(rest.subspan(1), end, event);
+        return;
+    }
+    const auto [parameters, final_byte] = CheckControlSequence(rest, end);
+    if (csi && final_byte != 0) {
+        CheckReport(event, ExpectedSgrReport(parameters, final_byte));
+    } else {
+        CheckUnknownKey(event);
+    }
 }
 
-// Checks one decoded key against the items it took (`run`), whether a poll stopped at a gap or
-// the end meanwhile, and the item put back after it. Each kind of run has its branch, chosen by
-// how the run starts; a decoder of mouse reports (ncurses hands their prefix over as a key code
-// that define_key bound, the rest as characters) adds its branch first, for that code.
-void CheckKey(const KeyDecodeMap& map, std::span<const InputItem> run, KeyCode key, bool stopped,
-              const std::optional<InputItem>& put_back) {
+// Checks one decoded event against the items it took (`run`) and how it ended. Each kind of
+// run has its branch, chosen by how the run starts.
+void CheckEvent(const KeyDecodeMap& map, std::span<const InputItem> run, const RunEnd& end,
+                const HostEvent& event) {
     FUZZ_CHECK(!run.empty());
-    FUZZ_CHECK(IsKnownKey(key));
+    FUZZ_CHECK(event.kind == HostEventKind::Key || event.kind == HostEventKind::Mouse);
+    if (event.kind == HostEventKind::Key) FUZZ_CHECK(IsKnownKey(event.key));
     const InputItem first = run[0];
-    if (first.is_key_code) {
-        FUZZ_CHECK(run.size() == 1 && !stopped && !put_back);
-        FUZZ_CHECK(key == KeyCodeOfCursesKey(map, static_cast<int>(first.value)));
-        FUZZ_CHECK(IsKeyCodeResult(key));
+    const bool alone = run.size() == 1 && !end.stopped && !end.put_back;
+    if (IsIntroducerCode(first)) {
+        CheckReportAfterCode(first, run.subspan(1), end, event);
+    } else if (first.is_key_code) {
+        FUZZ_CHECK(alone && event.kind == HostEventKind::Key);
+        FUZZ_CHECK(event.key == KeyCodeOfCursesKey(map, static_cast<int>(first.value)));
+        FUZZ_CHECK(IsKeyCodeResult(event.key));
     } else if (first.value != kEsc) {
-        FUZZ_CHECK(run.size() == 1 && !stopped && !put_back);
-        CheckCharacterKey(first.value, key);
+        FUZZ_CHECK(alone && event.kind == HostEventKind::Key);
+        CheckCharacterKey(first.value, event.key);
     } else if (run.size() == 1) {
-        FUZZ_CHECK(key == key::Esc && stopped && !put_back);
+        FUZZ_CHECK(event == KeyEvent(key::Esc) && end.stopped && !end.put_back);
     } else {
-        FUZZ_CHECK(key == key::Unknown);
-        CheckEscapeSequence(run, stopped, put_back);
+        CheckEscapeSequence(run, end, event);
     }
+}
+
+// DecodeKey over the same items: the run, then the item put back or nothing.
+void CheckDecodeKeyAgrees(const KeyDecodeMap& map, std::span<const InputItem> run,
+                          const RunEnd& end, const HostEvent& event) {
+    std::vector<InputItem> items(run.begin() + 1, run.end());
+    if (end.put_back) items.push_back(*end.put_back);
+    size_t next = 0;
+    InputStream again;
+    again.poll = [&](bool) -> std::optional<InputItem> {
+        if (next == items.size()) return std::nullopt;
+        return items[next++];
+    };
+    const KeyCode key = DecodeKey(map, run[0], again);
+    FUZZ_CHECK(key == (event.kind == HostEventKind::Key ? event.key : key::Unknown));
+    FUZZ_CHECK(next == items.size());
+    FUZZ_CHECK(again.put_back.size() == (end.put_back ? 1u : 0u));
 }
 
 void CheckBindings(const KeyDecodeMap& map) {
@@ -252,9 +268,9 @@ void CheckBindings(const KeyDecodeMap& map) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const KeyDecodeMap map = FuzzKeyMap();
     CheckBindings(map);
-    const std::vector<Event> events = EventsOf(std::span<const uint8_t>(data, size));
+    const std::vector<FedItem> items = FedItemsOf(std::span<const uint8_t>(data, size));
     Feed feed;
-    feed.events = &events;
+    feed.items = &items;
     InputStream stream;
     stream.poll = [&feed](bool) { return Poll(feed); };
 
@@ -262,22 +278,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t start = feed.given.size() - stream.put_back.size();
         const std::optional<InputItem> first = stream.Next();
         if (!first) {
-            if (feed.next_event >= events.size()) break;
-            continue;  // a gap between keys
+            if (FeedAtEnd(feed)) break;
+            continue;  // a gap between events
         }
         feed.stopped = false;
-        const KeyCode key = DecodeKey(map, *first, stream);
+        const HostEvent event = DecodeEvent(map, *first, stream);
 
         FUZZ_CHECK(stream.put_back.size() <= 1);
-        std::optional<InputItem> put_back;
+        RunEnd end;
+        end.stopped = feed.stopped;
         if (!stream.put_back.empty()) {
-            put_back = stream.put_back.front();
-            FUZZ_CHECK(*put_back == feed.given.back());
+            end.put_back = stream.put_back.front();
+            FUZZ_CHECK(*end.put_back == feed.given.back());
         }
-        const size_t end = feed.given.size() - stream.put_back.size();
-        FUZZ_CHECK(end > start);
-        const std::span<const InputItem> run(feed.given.data() + start, end - start);
-        CheckKey(map, run, key, feed.stopped, put_back);
+        const size_t stop = feed.given.size() - stream.put_back.size();
+        FUZZ_CHECK(stop > start);
+        const std::span<const InputItem> run(feed.given.data() + start, stop - start);
+        CheckEvent(map, run, end, event);
+        CheckDecodeKeyAgrees(map, run, end, event);
     }
     FUZZ_CHECK(stream.put_back.empty());
     return 0;

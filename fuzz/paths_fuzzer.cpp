@@ -1,4 +1,6 @@
-// Fuzz target: the path names of system/paths.h (ExpandPath, SplitPath, ParamWord).
+// Fuzz target: the path names of system/paths.h (ExpandPath, SplitPath, ParamWord), and how
+// names are shown: NameToScreenBytes (system/name_text.h), ShortenPath and PaneTitle
+// (view/pane_render.h).
 //
 // Input: a choice byte, then the current directory up to a NUL byte, then the name. The choice's
 // low two bits say what the current directory call does: 0 or 1 gives the text, 2 fails (with
@@ -18,16 +20,28 @@
 //   - SplitPath's parts put together are the name; the directory is empty or ends in "/", the
 //     name and extension hold no "/", the extension is empty or one "." and what follows it, and
 //     a name part is empty only when the whole last component is the extension's missing dot;
-//   - ParamWord gives the word or "".
+//   - ParamWord gives the word or "";
+//   - for every word, and for the result of a name without NUL (no name holds one):
+//     NameToScreenBytes keeps each byte that is not valid UTF-8, each ASCII character and each
+//     C1 control (U+0080-U+009F) as its own bytes, and gives any other character one byte,
+//     whose glyph is the character, or "?" when no byte's glyph is; no byte it gives has a
+//     glyph that is a control character (C0, DEL, C1), so nothing of a name reaches the
+//     terminal as one; ShortenPath of the screen bytes is at most 34 bytes and is the title the
+//     manual page describes (fuzz/title_model.h), and PaneTitle is that title.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "host/cp437.h"
 #include "system/file_access.h"
+#include "system/name_text.h"
 #include "system/paths.h"
+#include "title_model.h"
+#include "view/pane_render.h"
 
 namespace {
 
@@ -149,6 +163,42 @@ void CheckSplit(const std::string& path) {
     }
 }
 
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// The screen bytes of a name, read in step with the name's UTF-8 sequences.
+void CheckScreenBytes(const std::string& name, const std::string& screen) {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(name.data()),
+                                         name.size());
+    size_t out = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t c = 0;
+        const size_t length = DecodeUtf8(bytes.subspan(at), &c);
+        const size_t taken = length == 0 ? 1 : length;
+        if (length == 0 || c < 0xA0) {  // not UTF-8, ASCII or a C1 control: its own bytes
+            FUZZ_CHECK(screen.compare(out, taken, name, at, taken) == 0);
+            out += taken;
+        } else {
+            FUZZ_CHECK(out < screen.size());
+            const auto shown = static_cast<uint8_t>(screen[out++]);
+            FUZZ_CHECK(HasCp437Glyph(c) ? Cp437Glyph(shown) == c : shown == '?');
+        }
+        at += taken;
+    }
+    FUZZ_CHECK(out == screen.size());
+    for (char byte : screen)
+        FUZZ_CHECK(!IsControlCharacter(Cp437Glyph(static_cast<uint8_t>(byte))));
+}
+
+// How a name is shown on the screen and in its pane's title.
+void CheckShownName(const std::string& name) {
+    const std::string screen = NameToScreenBytes(name);
+    CheckScreenBytes(name, screen);
+    const std::string title = ShortenPath(screen);
+    FUZZ_CHECK(title.size() <= 34);
+    FUZZ_CHECK(title == ExpectedTitle(screen));
+    FUZZ_CHECK(PaneTitle(name) == title);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -188,6 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(ExpandPath(root, name, &elsewhere) && elsewhere == result);
         }
         CheckSplit(result);
+        if (name.find('\0') == std::string::npos) CheckShownName(result);
     }
     CheckSplit(name);
     CheckSplit(current_text);
@@ -198,5 +249,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(n >= 0 && static_cast<size_t>(n) < words.size()
                    ? word == words[static_cast<size_t>(n)]
                    : word.empty());
+    for (const std::string& each : words) CheckShownName(each);
     return 0;
 }

@@ -210,6 +210,20 @@ TEST(TerminalKeys, ReportsWithoutSgrCoordinatesAndIntroducersGivenAsCodesBecomeM
         {"X10 after its code",
          Concat({{KeyItem(kX10Introducer)}, Chars(U" !%")}),
          {Mouse(B::Left, A::Press, 0, 4)}},
+        // An Esc already waiting before a report: the report is read whole all the same, as
+        // one in characters is, so that none of its bytes types.
+        {"Esc, then SGR in characters",
+         Chars(U"\x1b\x1b[<0;12;5M"),
+         {Mouse(B::Left, A::Press, 11, 4)}},
+        {"Esc, then SGR after its code",
+         Concat({Chars(U"\x1b"), {KeyItem(kSgrIntroducer)}, Chars(U"0;12;5M")}),
+         {Mouse(B::Left, A::Press, 11, 4)}},
+        {"Esc, then X10 after its code",
+         Concat({Chars(U"\x1b"), {KeyItem(kX10Introducer)}, Chars(U" !%q")}),
+         {Mouse(B::Left, A::Press, 0, 4), KeyEvent('q')}},
+        {"Esc, then broken SGR after its code",
+         Concat({Chars(U"\x1b"), {KeyItem(kSgrIntroducer)}, Chars(U"0;12")}),
+         {unknown}},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeEvents(map, c.burst), c.events) << c.what;
 }
@@ -454,6 +468,11 @@ TEST_P(CursesKeysTest, MouseReportsDecodeAsOneEvent) {
     }
     EXPECT_EQ(Events("\033[<0;12;5Mq"),
               (std::vector<HostEvent>{Mouse(B::Left, A::Press, 11, 4), KeyEvent('q')}));
+    // An Esc pressed just before a click, both waiting when read.
+    EXPECT_EQ(Events("\033\033[<0;12;5Mq"),
+              (std::vector<HostEvent>{Mouse(B::Left, A::Press, 11, 4), KeyEvent('q')}));
+    EXPECT_EQ(Events("\033\033[M !%q"),
+              (std::vector<HostEvent>{Mouse(B::Left, A::Press, 0, 4), KeyEvent('q')}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, CursesKeysTest,

@@ -147,16 +147,30 @@ HostEvent ReadSgrReport(InputStream& more) {
     return MouseEvent(report);
 }
 
+// The report that follows a mouse report's introducer handed over as the code `code`; nothing
+// when the code is no such introducer.
+std::optional<HostEvent> ReadReportAfterCode(const KeyDecodeMap& map, int code, InputStream& more) {
+    if (map.mouse_sgr_code != 0 && code == map.mouse_sgr_code) return ReadSgrReport(more);
+    if (map.mouse_x10_code != 0 && code == map.mouse_x10_code) return ReadX10Report(more);
+    return std::nullopt;
+}
+
 // Reads what follows an Esc that had something right behind it, `next`, to the sequence's end;
 // gives the event it stands for (key::Unknown but for a mouse report).
-HostEvent ReadEscapeSequence(InputItem next, InputStream& more) {
+HostEvent ReadEscapeSequence(const KeyDecodeMap& map, InputItem next, InputStream& more) {
     // Esc Esc ...: Alt with a key that itself sends a sequence.
     while (!next.is_key_code && next.value == kEscChar) {
         std::optional<InputItem> after = more.Next(true);
         if (!after) return KeyEvent(key::Unknown);
         next = *after;
     }
-    if (next.is_key_code) return KeyEvent(key::Unknown);
+    if (next.is_key_code) {
+        // A mouse report's introducer is read on, as it is when it comes first: else the rest
+        // of the report would type as characters.
+        const std::optional<HostEvent> report =
+            ReadReportAfterCode(map, static_cast<int>(next.value), more);
+        return report ? *report : KeyEvent(key::Unknown);
+    }
     if (next.value == '[' || next.value == 'O') {
         const ControlSequence sequence = ReadControlSequence(more);
         MouseReport report;
@@ -282,14 +296,13 @@ KeyCode KeyCodeOfChar(char32_t c) {
 HostEvent DecodeEvent(const KeyDecodeMap& map, InputItem first, InputStream& more) {
     if (first.is_key_code) {
         const int code = static_cast<int>(first.value);
-        if (map.mouse_sgr_code != 0 && code == map.mouse_sgr_code) return ReadSgrReport(more);
-        if (map.mouse_x10_code != 0 && code == map.mouse_x10_code) return ReadX10Report(more);
-        return KeyEvent(KeyCodeOfCursesKey(map, code));
+        const std::optional<HostEvent> report = ReadReportAfterCode(map, code, more);
+        return report ? *report : KeyEvent(KeyCodeOfCursesKey(map, code));
     }
     if (first.value != kEscChar) return KeyEvent(KeyCodeOfChar(first.value));
     std::optional<InputItem> next = more.Next();
     if (!next) return KeyEvent(key::Esc);
-    return ReadEscapeSequence(*next, more);
+    return ReadEscapeSequence(map, *next, more);
 }
 
 KeyCode DecodeKey(const KeyDecodeMap& map, InputItem first, InputStream& more) {

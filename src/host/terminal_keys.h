@@ -10,8 +10,8 @@
 // 32); any other such sequence is key::Unknown, so that no unknown sequence can act as Esc or
 // type letters. An entry whose kmous names one of the two introducers makes ncurses hand that
 // introducer over as a key code of its own, the rest following as characters: the map knows
-// those codes, and the report is read on from there just the same. An Esc with nothing right
-// behind it is Esc.
+// those codes, and the report is read on from there just the same, after an Esc as well (as a
+// report in characters is). An Esc with nothing right behind it is Esc.
 //
 // The decoding itself is pure: the recognised sequences' codes come in a KeyDecodeMap, and the
 // items that follow at once come from an InputStream. SetUpTerminalKeys is the one part that
