@@ -13,7 +13,6 @@
 #include "system/dialog_boxes.h"
 #include "system/line_editor.h"
 #include "system/message_box.h"
-#include "system/number_text.h"
 
 namespace {
 
@@ -50,13 +49,9 @@ bool AskReportTarget(ProgramState& state) {
 
     // The name is the field's printable characters other than the blank, wherever they stand;
     // the field's row is the one now (a size change may have moved the box).
-    std::string name;
-    for (int col = kReportFieldLeft; col <= kReportFieldRight; ++col) {
-        const uint8_t ch = CharAt(state.screen, col, FieldRow(state));
-        if (ch >= 0x21 && ch <= 0x7E) name.push_back(static_cast<char>(ch));
-    }
-    state.report.ReportTarget = name;
-    return result != EditResult::Esc && !name.empty() && UpperText(name) != "CON";
+    state.report.ReportTarget =
+        FieldName(state, kReportFieldLeft, kReportFieldRight, FieldRow(state));
+    return result != EditResult::Esc && !NamesNoFile(state.report.ReportTarget);
 }
 
 // A BareName centred on the screen, starting at column (80 - length) div 2 + 1; a name too long

@@ -8,6 +8,7 @@
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
+#include "system/line_editor.h"
 #include "system/name_text.h"
 #include "system/number_text.h"
 
@@ -230,11 +231,7 @@ int PlaceFieldCursor(ProgramState& state, const SearchField& field) {
 void HexFieldToChars(ProgramState& state) {
     const SearchField hex = HexField(state);
     const SearchField chars = CharField(state);
-    std::string digits;
-    for (int col = hex.start; col <= hex.end; ++col) {
-        const uint8_t ch = CharAt(state.screen, col, hex.row);
-        if (ch != 0) digits.push_back(static_cast<char>(ch));
-    }
+    std::string digits = FieldText(state, hex.start, hex.end, hex.row);
     // A lone last digit is the low digit of a final byte.
     if (digits.size() % 2 == 1) digits.insert(digits.size() - 1, 1, '0');
     const int bytes = std::min(static_cast<int>(digits.size() / 2), kMaxPatternLength);
