@@ -1,7 +1,7 @@
 // The compare report: the F2 command.
 //
 // CompareReport asks for the report file's name in the Compare box (ModalState Compare, screen
-// in slot 2, numbers-only key bar): the field on row HalfRows - 5, columns 9 to 70, starts with
+// in UnderBox, numbers-only key bar): the field on row HalfRows - 5, columns 9 to 70, starts with
 // ReportTarget and is edited with the line editor until Esc or Enter. ReportTarget then takes
 // the field's characters 21h-7Eh from left to right (blanks and every other character dropped,
 // so a name holds no blank). Esc, an empty name, or "con" in any case ends the command with the
