@@ -259,8 +259,8 @@ void CharFieldToHex(ProgramState& state) {
 }
 
 uint8_t HexPairValue(std::string_view digits) {
-    const auto digit = [](char c) { return (c >= 'A' && c <= 'F') ? c - 55 : c - 48; };
+    const auto digit = [](char c) { return HexDigitValue(static_cast<uint8_t>(c)); };
     if (digits.empty()) return 0;
     if (digits.size() == 1) return static_cast<uint8_t>(digit(digits[0]));
-    return static_cast<uint8_t>((16 * digit(digits[0]) + digit(digits[1])) & 0xFF);
+    return static_cast<uint8_t>(16 * digit(digits[0]) + digit(digits[1]));
 }
