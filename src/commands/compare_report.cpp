@@ -87,16 +87,6 @@ void DrawProgressBar(ProgramState& state, int64_t compared, int64_t length) {
     MouseShow(state);
 }
 
-ReportRequest ShownFilesRequest(ProgramState& state, DiskFile& target) {
-    ReportRequest request;
-    FileSlot& first = state.view.file[kUpperPane];
-    FileSlot& second = state.view.file[kLowerPane];
-    request.first = ReportSide{&first.file, first.FileSize, first.BareName, first.FullPath};
-    request.second = ReportSide{&second.file, second.FileSize, second.BareName, second.FullPath};
-    request.target = &target;
-    return request;
-}
-
 // Compares, writes, closes the report file and says what went wrong.
 void RunReport(ProgramState& state, DiskFile& target) {
     state.MouseBusy = true;
@@ -120,6 +110,20 @@ void RunReport(ProgramState& state, DiskFile& target) {
 
 }  // namespace
 
+ReportRequest ShownFilesRequest(ProgramState& state, DiskFile& target) {
+    ReportRequest request;
+    FileSlot& first = state.view.file[kUpperPane];
+    FileSlot& second = state.view.file[kLowerPane];
+    request.first = ReportSide{&first.file, first.FileSize, first.BareName, first.FullPath};
+    request.second = ReportSide{&second.file, second.FileSize, second.BareName, second.FullPath};
+    request.target = &target;
+    return request;
+}
+
+ComparedFiles ShownComparedFiles(ProgramState& state) {
+    return ComparedFiles{&state.view.file[kUpperPane].file, &state.view.file[kLowerPane].file};
+}
+
 void CompareReport(ProgramState& state) {
     OpenBox(state, Modal::Compare, BoxBar::Switch, CompareBoxPlace);
     if (!AskReportTarget(state)) {
@@ -129,10 +133,9 @@ void CompareReport(ProgramState& state) {
     }
     DiskFile target;
     uint16_t code = 0;
-    const ComparedFiles compared{&state.view.file[kUpperPane].file,
-                                 &state.view.file[kLowerPane].file};
-    if (OpenReportTarget(state.files, state.report.ReportTarget, compared, target, &code) !=
-        TargetOutcome::Opened) {
+    const TargetOutcome outcome = OpenReportTarget(state.files, state.report.ReportTarget,
+                                                   ShownComparedFiles(state), target, &code);
+    if (outcome != TargetOutcome::Opened) {
         MessageBox(state, kMessageCannotCreate, MessageKind::Warning);
         HideCursor(state);
         CloseBox(state);

@@ -24,7 +24,10 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/report_target.h"
+
 struct ProgramState;
+struct ReportRequest;  // commands/report_writer.h
 
 struct ReportState {
     std::string ReportTarget;  // the name last typed in the box, kept for the whole run
@@ -39,3 +42,9 @@ constexpr int kReportBarFirstCol = 28;
 constexpr int kReportBarCells = 26;
 
 void CompareReport(ProgramState& state);
+
+// What a report compares, for the F2 command and the command line's report mode alike: the
+// upper pane's file first, the lower pane's second, the report going to `target`; and the two
+// files as the target's identity check wants them.
+ReportRequest ShownFilesRequest(ProgramState& state, DiskFile& target);
+ComparedFiles ShownComparedFiles(ProgramState& state);
