@@ -23,10 +23,6 @@ constexpr uint8_t kCyan = 3;
 
 int FieldRow(const ProgramState& state) { return state.geo.HalfRows - 5; }
 
-BoxPlace CompareBoxPlace(const ProgramState& state) {
-    return TemplatePlace(state, CompareTemplate());
-}
-
 // Draws the Compare box with ReportTarget in its field and lets the user edit it; gives false
 // when the command is to end without a report (Esc, no name, "con").
 bool AskReportTarget(ProgramState& state) {
@@ -125,7 +121,7 @@ ComparedFiles ShownComparedFiles(ProgramState& state) {
 }
 
 void CompareReport(ProgramState& state) {
-    OpenBox(state, Modal::Compare, BoxBar::Switch, CompareBoxPlace);
+    OpenBox(state, Modal::Compare, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>);
     if (!AskReportTarget(state)) {
         HideCursor(state);
         CloseBox(state);

@@ -59,10 +59,6 @@ void KeepFieldsInStep(ProgramState& state, LineEdit& e) {
                    field == ConverterField::Hex ? HexTextToDecimal(work) : DecimalTextToHex(work));
 }
 
-BoxPlace ConverterPlace(const ProgramState& state) {
-    return TemplatePlace(state, HexConverterTemplate());
-}
-
 }  // namespace
 
 ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField field) {
@@ -77,7 +73,7 @@ ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField fie
 void HexConverter(ProgramState& state) {
     HexConverterState& c = state.converter;
     const ColorScheme& scheme = state.scheme;
-    OpenBox(state, Modal::HexConverter, BoxBar::Switch, ConverterPlace);
+    OpenBox(state, Modal::HexConverter, BoxBar::Switch, PlaceOfTemplate<HexConverterTemplate>);
     DrawBox(state, HexConverterTemplate(), scheme.AttrBox);
     for (int col = kConverterOkFirstCol; col <= kConverterOkLastCol; ++col) {
         PutAttr(state.screen, col, state.geo.HexConverterOkRow, scheme.AttrField);

@@ -51,8 +51,7 @@ NewFileField NewFileFieldCells(const ProgramState& state) {
 
 void LoadNewFile(ProgramState& state) {
     const NewFileField field = NewFileFieldCells(state);
-    OpenBox(state, Modal::NewFile, BoxBar::Switch,
-            [](const ProgramState& s) { return TemplatePlace(s, CompareTemplate()); });
+    OpenBox(state, Modal::NewFile, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>);
     LineCursor(state);
     state.InsertMode = true;
     DrawNewFileBox(state, field);

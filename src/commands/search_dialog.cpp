@@ -113,10 +113,6 @@ void DeriveOtherField(ProgramState& state, const SearchField& field) {
     }
 }
 
-BoxPlace SearchBoxPlace(const ProgramState& state) {
-    return TemplatePlace(state, SearchTemplate());
-}
-
 }  // namespace
 
 SearchField HexField(const ProgramState& state) {
@@ -138,7 +134,7 @@ bool IsEmptyFieldCell(const ProgramState& state, int col, int row) {
 
 void SearchCommand(ProgramState& state) {
     SearchTarget& s = state.search;
-    OpenBox(state, Modal::Search, BoxBar::Switch, SearchBoxPlace);
+    OpenBox(state, Modal::Search, BoxBar::Switch, PlaceOfTemplate<SearchTemplate>);
     s.SearchFromCursor = true;
     s.SearchBackward = false;
     DrawSearchBox(state);
