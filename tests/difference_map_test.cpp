@@ -16,6 +16,7 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/screen_text.h"
 #include "support/session.h"
 #include "system/number_text.h"
 #include "system/screen_services.h"
@@ -329,7 +330,7 @@ TEST(DifferenceMap, EscDuringTheCounting) {
     const int used = static_cast<int>((length + w - 1) / w);
     const int tail = static_cast<int>(kSize / w);  // the first cell with a position past the end
     ASSERT_FALSE(run.at_poll.empty());
-    EXPECT_TRUE(ScreenHolds(run.at_poll.front(), "Searching the file"));
+    EXPECT_TRUE(ScreenShows(run.at_poll.front(), "Searching the file"));
     const TextScreen& map = run.screen_at("map");
     EXPECT_EQ(Cells(map, 0, used), std::string(static_cast<size_t>(tail), '~') +
                                        std::string(static_cast<size_t>(used - tail), '#'));
@@ -489,7 +490,7 @@ TEST(DifferenceMap, AFailedReadWarnsAndDropsTheMap) {
     *failing = true;
     ASSERT_EQ(s->Run({key::Enter}, DifferenceMapCommand), -1);
     ASSERT_FALSE(s->result.at_wait.empty());
-    EXPECT_TRUE(ScreenHolds(s->result.at_wait.back(), "Disk I/O error"));
+    EXPECT_TRUE(ScreenShows(s->result.at_wait.back(), "Disk I/O error"));
     EXPECT_FALSE(s->state().difference_map.kept);
     EXPECT_EQ(s->state().ModalState, Modal::Browsing);
     EXPECT_EQ(s->state().screen, before);

@@ -15,6 +15,7 @@
 #include "frame/main_loop.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/screen_text.h"
 #include "support/session.h"
 #include "view/file_window.h"
 
@@ -222,7 +223,7 @@ TEST(Realign, NoRealignmentFound) {
         SCOPED_TRACE(script);
         const HeadlessResult run = RunScript(a, b, script);
         ASSERT_EQ(run.exit_code, 0);
-        EXPECT_TRUE(ScreenHolds(run.screen_at("message"), "Target not found"));
+        EXPECT_TRUE(ScreenShows(run.screen_at("message"), "Target not found"));
         EXPECT_EQ(run.modal_at("message"), Modal::Message);
         EXPECT_EQ(run.screen_at("after"), run.screen_at("before"));
         EXPECT_EQ(run.modal_at("after"), Modal::Browsing);

@@ -12,6 +12,7 @@
 #include "frame/headless_driver.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/screen_text.h"
 #include "view/file_window.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(SparseSearch, StepsOverSharedHolesReadOnlyTheData) {
     const CountedRun back = RunCounted(files.a, files.b, "C-End - - @end Enter F10");
     ASSERT_EQ(back.result.exit_code, 0);
     EXPECT_EQ(Cursor(back, kUpperPane), kSize - 1000);
-    EXPECT_TRUE(ScreenHolds(back.result.screen_at("end"), "Target not found"));
+    EXPECT_TRUE(ScreenShows(back.result.screen_at("end"), "Target not found"));
     EXPECT_LT(back.bytes_read, 8 * 1048576);
 }
 
@@ -102,7 +103,7 @@ TEST(SparsePatternSearch, AFailedSearchReadsOnlyTheDataAndZerosAreFoundInAHole) 
         const CountedRun run = RunCounted(files.a, files.b, c.script);
         ASSERT_EQ(run.result.exit_code, 0);
         EXPECT_EQ(Cursor(run, kUpperPane), c.cursor);
-        EXPECT_EQ(ScreenHolds(run.result.screen_at("end"), "Target not found"), c.not_found);
+        EXPECT_EQ(ScreenShows(run.result.screen_at("end"), "Target not found"), c.not_found);
         EXPECT_LT(run.bytes_read, c.most_read);
     }
 }

@@ -18,12 +18,8 @@ bool PaneShowsByte(const ProgramState& state, PaneId p, int64_t position) {
 
 // Whether both panes' open files are one and the same file.
 bool PanesShowOneFile(ProgramState& state) {
-    dev_t upper_device{}, lower_device{};
-    ino_t upper_inode{}, lower_inode{};
-    const bool same =
-        FileIdentity(state.files, state.view.file[kUpperPane].file, &upper_device, &upper_inode) &&
-        FileIdentity(state.files, state.view.file[kLowerPane].file, &lower_device, &lower_inode) &&
-        upper_device == lower_device && upper_inode == lower_inode;
+    const bool same = SameOpenFile(state.files, state.view.file[kUpperPane].file,
+                                   state.view.file[kLowerPane].file);
     FetchIoResult(state.files);
     return same;
 }

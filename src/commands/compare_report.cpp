@@ -13,7 +13,6 @@
 #include "system/dialog_boxes.h"
 #include "system/line_editor.h"
 #include "system/message_box.h"
-#include "system/number_text.h"
 
 namespace {
 
@@ -23,10 +22,6 @@ constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kCyan = 3;
 
 int FieldRow(const ProgramState& state) { return state.geo.HalfRows - 5; }
-
-BoxPlace CompareBoxPlace(const ProgramState& state) {
-    return TemplatePlace(state, CompareTemplate());
-}
 
 // Draws the Compare box with ReportTarget in its field and lets the user edit it; gives false
 // when the command is to end without a report (Esc, no name, "con").
@@ -50,13 +45,9 @@ bool AskReportTarget(ProgramState& state) {
 
     // The name is the field's printable characters other than the blank, wherever they stand;
     // the field's row is the one now (a size change may have moved the box).
-    std::string name;
-    for (int col = kReportFieldLeft; col <= kReportFieldRight; ++col) {
-        const uint8_t ch = CharAt(state.screen, col, FieldRow(state));
-        if (ch >= 0x21 && ch <= 0x7E) name.push_back(static_cast<char>(ch));
-    }
-    state.report.ReportTarget = name;
-    return result != EditResult::Esc && !name.empty() && UpperText(name) != "CON";
+    state.report.ReportTarget =
+        FieldName(state, kReportFieldLeft, kReportFieldRight, FieldRow(state));
+    return result != EditResult::Esc && !NamesNoFile(state.report.ReportTarget);
 }
 
 // A BareName centred on the screen, starting at column (80 - length) div 2 + 1; a name too long
@@ -92,16 +83,6 @@ void DrawProgressBar(ProgramState& state, int64_t compared, int64_t length) {
     MouseShow(state);
 }
 
-ReportRequest ShownFilesRequest(ProgramState& state, DiskFile& target) {
-    ReportRequest request;
-    FileSlot& first = state.view.file[kUpperPane];
-    FileSlot& second = state.view.file[kLowerPane];
-    request.first = ReportSide{&first.file, first.FileSize, first.BareName, first.FullPath};
-    request.second = ReportSide{&second.file, second.FileSize, second.BareName, second.FullPath};
-    request.target = &target;
-    return request;
-}
-
 // Compares, writes, closes the report file and says what went wrong.
 void RunReport(ProgramState& state, DiskFile& target) {
     state.MouseBusy = true;
@@ -125,8 +106,22 @@ void RunReport(ProgramState& state, DiskFile& target) {
 
 }  // namespace
 
+ReportRequest ShownFilesRequest(ProgramState& state, DiskFile& target) {
+    ReportRequest request;
+    FileSlot& first = state.view.file[kUpperPane];
+    FileSlot& second = state.view.file[kLowerPane];
+    request.first = ReportSide{&first.file, first.FileSize, first.BareName, first.FullPath};
+    request.second = ReportSide{&second.file, second.FileSize, second.BareName, second.FullPath};
+    request.target = &target;
+    return request;
+}
+
+ComparedFiles ShownComparedFiles(ProgramState& state) {
+    return ComparedFiles{&state.view.file[kUpperPane].file, &state.view.file[kLowerPane].file};
+}
+
 void CompareReport(ProgramState& state) {
-    OpenBox(state, Modal::Compare, BoxBar::Switch, CompareBoxPlace);
+    OpenBox(state, Modal::Compare, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>);
     if (!AskReportTarget(state)) {
         HideCursor(state);
         CloseBox(state);
@@ -134,10 +129,9 @@ void CompareReport(ProgramState& state) {
     }
     DiskFile target;
     uint16_t code = 0;
-    const ComparedFiles compared{&state.view.file[kUpperPane].file,
-                                 &state.view.file[kLowerPane].file};
-    if (OpenReportTarget(state.files, state.report.ReportTarget, compared, target, &code) !=
-        TargetOutcome::Opened) {
+    const TargetOutcome outcome = OpenReportTarget(state.files, state.report.ReportTarget,
+                                                   ShownComparedFiles(state), target, &code);
+    if (outcome != TargetOutcome::Opened) {
         MessageBox(state, kMessageCannotCreate, MessageKind::Warning);
         HideCursor(state);
         CloseBox(state);

@@ -1,7 +1,7 @@
 // The compare report: the F2 command.
 //
 // CompareReport asks for the report file's name in the Compare box (ModalState Compare, screen
-// in slot 2, numbers-only key bar): the field on row HalfRows - 5, columns 9 to 70, starts with
+// in UnderBox, numbers-only key bar): the field on row HalfRows - 5, columns 9 to 70, starts with
 // ReportTarget and is edited with the line editor until Esc or Enter. ReportTarget then takes
 // the field's characters 21h-7Eh from left to right (blanks and every other character dropped,
 // so a name holds no blank). Esc, an empty name, or "con" in any case ends the command with the
@@ -24,7 +24,10 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/report_target.h"
+
 struct ProgramState;
+struct ReportRequest;  // commands/report_writer.h
 
 struct ReportState {
     std::string ReportTarget;  // the name last typed in the box, kept for the whole run
@@ -39,3 +42,9 @@ constexpr int kReportBarFirstCol = 28;
 constexpr int kReportBarCells = 26;
 
 void CompareReport(ProgramState& state);
+
+// What a report compares, for the F2 command and the command line's report mode alike: the
+// upper pane's file first, the lower pane's second, the report going to `target`; and the two
+// files as the target's identity check wants them.
+ReportRequest ShownFilesRequest(ProgramState& state, DiskFile& target);
+ComparedFiles ShownComparedFiles(ProgramState& state);

@@ -2,7 +2,7 @@
 // of the active pane's first data line, and that pane moves so that its cursor stands on the
 // byte at that offset.
 //
-// GotoAddress opens the field (ModalState GoTo, screen in slot 2, numbers-only key bar, line
+// GotoAddress opens the field (ModalState GoTo, screen in UnderBox, numbers-only key bar, line
 // cursor), sets both panes' TargetOffset to 0 and runs AddressFieldEdit over the address digits
 // of the first data line (GoToField). Esc, or Enter with no digit typed, gives the saved screen
 // back and moves nothing. Enter with digits: the value, clamped to the file's last byte, becomes

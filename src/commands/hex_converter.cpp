@@ -4,6 +4,7 @@
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
+#include "system/line_editor.h"
 #include "system/number_text.h"
 
 namespace {
@@ -27,12 +28,7 @@ void ClearCells(ProgramState& state, const ConverterFieldCells& cells) {
 
 // The field's characters, left to right, empty cells skipped.
 std::string CellsText(const ProgramState& state, const ConverterFieldCells& cells) {
-    std::string text;
-    for (int col = cells.left; col <= cells.right; ++col) {
-        const uint8_t ch = CharAt(state.screen, col, cells.row);
-        if (ch != 0) text.push_back(static_cast<char>(ch));
-    }
-    return text;
+    return FieldText(state, cells.left, cells.right, cells.row);
 }
 
 // Puts a lone "0" into an empty field, to be replaced by the next digit typed.
@@ -63,10 +59,6 @@ void KeepFieldsInStep(ProgramState& state, LineEdit& e) {
                    field == ConverterField::Hex ? HexTextToDecimal(work) : DecimalTextToHex(work));
 }
 
-BoxPlace ConverterPlace(const ProgramState& state) {
-    return TemplatePlace(state, HexConverterTemplate());
-}
-
 }  // namespace
 
 ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField field) {
@@ -81,7 +73,7 @@ ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField fie
 void HexConverter(ProgramState& state) {
     HexConverterState& c = state.converter;
     const ColorScheme& scheme = state.scheme;
-    OpenBox(state, Modal::HexConverter, BoxBar::Switch, ConverterPlace);
+    OpenBox(state, Modal::HexConverter, BoxBar::Switch, PlaceOfTemplate<HexConverterTemplate>);
     DrawBox(state, HexConverterTemplate(), scheme.AttrBox);
     for (int col = kConverterOkFirstCol; col <= kConverterOkLastCol; ++col) {
         PutAttr(state.screen, col, state.geo.HexConverterOkRow, scheme.AttrField);

@@ -1,7 +1,7 @@
 // The hex converter: the F3 command. A box with a Hex and a Decimal field that convert into each
 // other while the user types, over the unsigned 32-bit range 0 to 4294967295 (FFFFFFFF).
 //
-// HexConverter opens the box (ModalState HexConverter, screen in slot 2, numbers-only key bar),
+// HexConverter opens the box (ModalState HexConverter, screen in UnderBox, numbers-only key bar),
 // fills the Hex field with ConverterHexText and the Decimal field with its value, and edits the
 // field ConverterActiveField names with the line editor's keys; Tab, Shift-Tab, Up and Down move
 // to the other field, Esc and Enter close the box alike. Every field is entered with its cursor

@@ -9,7 +9,6 @@
 #include "system/dialog_boxes.h"
 #include "system/line_editor.h"
 #include "system/message_box.h"
-#include "system/number_text.h"
 #include "view/pane_file.h"
 #include "view/pane_render.h"
 
@@ -37,16 +36,6 @@ void DrawNewFileBox(ProgramState& state, const NewFileField& field) {
     MouseShow(state);
 }
 
-// The field's text without blanks, NUL cells and characters outside 33-126.
-std::string ReadNameField(const ProgramState& state, const NewFileField& field) {
-    std::string name;
-    for (int col = field.left; col <= field.right; ++col) {
-        const uint8_t ch = CharAt(state.screen, col, field.row);
-        if (ch >= 33 && ch <= 126) name.push_back(static_cast<char>(ch));
-    }
-    return name;
-}
-
 // Closes the box over a refused name, after its message.
 void RefuseName(ProgramState& state, int message) {
     MessageBox(state, message, MessageKind::Warning);
@@ -62,8 +51,7 @@ NewFileField NewFileFieldCells(const ProgramState& state) {
 
 void LoadNewFile(ProgramState& state) {
     const NewFileField field = NewFileFieldCells(state);
-    OpenBox(state, Modal::NewFile, BoxBar::Switch,
-            [](const ProgramState& s) { return TemplatePlace(s, CompareTemplate()); });
+    OpenBox(state, Modal::NewFile, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>);
     LineCursor(state);
     state.InsertMode = true;
     DrawNewFileBox(state, field);
@@ -71,9 +59,10 @@ void LoadNewFile(ProgramState& state) {
     const EditResult result = EditLine(state, field.left, field.right, field.row,
                                        ExitOn({EditResult::Esc, EditResult::Enter}));
     // The field where it stands now: a size change may have moved the box.
-    state.new_file.LastLoadName = ReadNameField(state, NewFileFieldCells(state));
+    const NewFileField now = NewFileFieldCells(state);
+    state.new_file.LastLoadName = FieldName(state, now.left, now.right, now.row);
     const std::string& name = state.new_file.LastLoadName;
-    if (result == EditResult::Esc || name.empty() || UpperText(name) == "CON") {
+    if (result == EditResult::Esc || NamesNoFile(name)) {
         HideCursor(state);
         CloseBox(state);
         return;

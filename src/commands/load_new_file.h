@@ -1,6 +1,6 @@
 // Loading another file into the active pane: the F9 command.
 //
-// LoadNewFile opens the "New File" box (ModalState NewFile, screen in slot 2, numbers-only key
+// LoadNewFile opens the "New File" box (ModalState NewFile, screen in UnderBox, numbers-only key
 // bar, line cursor) over the rows HalfRows - 8 to HalfRows - 3, with the field on row
 // HalfRows - 5, columns 9 to 70, pre-filled with LastLoadName. The line editor runs until Esc or
 // Enter. Whatever way the box closes, LastLoadName takes the field's characters from 33 to 126,

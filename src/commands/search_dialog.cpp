@@ -8,6 +8,7 @@
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
+#include "system/line_editor.h"
 #include "system/name_text.h"
 #include "system/number_text.h"
 
@@ -112,10 +113,6 @@ void DeriveOtherField(ProgramState& state, const SearchField& field) {
     }
 }
 
-BoxPlace SearchBoxPlace(const ProgramState& state) {
-    return TemplatePlace(state, SearchTemplate());
-}
-
 }  // namespace
 
 SearchField HexField(const ProgramState& state) {
@@ -137,7 +134,7 @@ bool IsEmptyFieldCell(const ProgramState& state, int col, int row) {
 
 void SearchCommand(ProgramState& state) {
     SearchTarget& s = state.search;
-    OpenBox(state, Modal::Search, BoxBar::Switch, SearchBoxPlace);
+    OpenBox(state, Modal::Search, BoxBar::Switch, PlaceOfTemplate<SearchTemplate>);
     s.SearchFromCursor = true;
     s.SearchBackward = false;
     DrawSearchBox(state);
@@ -230,11 +227,7 @@ int PlaceFieldCursor(ProgramState& state, const SearchField& field) {
 void HexFieldToChars(ProgramState& state) {
     const SearchField hex = HexField(state);
     const SearchField chars = CharField(state);
-    std::string digits;
-    for (int col = hex.start; col <= hex.end; ++col) {
-        const uint8_t ch = CharAt(state.screen, col, hex.row);
-        if (ch != 0) digits.push_back(static_cast<char>(ch));
-    }
+    std::string digits = FieldText(state, hex.start, hex.end, hex.row);
     // A lone last digit is the low digit of a final byte.
     if (digits.size() % 2 == 1) digits.insert(digits.size() - 1, 1, '0');
     const int bytes = std::min(static_cast<int>(digits.size() / 2), kMaxPatternLength);
@@ -262,8 +255,8 @@ void CharFieldToHex(ProgramState& state) {
 }
 
 uint8_t HexPairValue(std::string_view digits) {
-    const auto digit = [](char c) { return (c >= 'A' && c <= 'F') ? c - 55 : c - 48; };
+    const auto digit = [](char c) { return HexDigitValue(static_cast<uint8_t>(c)); };
     if (digits.empty()) return 0;
     if (digits.size() == 1) return static_cast<uint8_t>(digit(digits[0]));
-    return static_cast<uint8_t>((16 * digit(digits[0]) + digit(digits[1])) & 0xFF);
+    return static_cast<uint8_t>(16 * digit(digits[0]) + digit(digits[1]));
 }

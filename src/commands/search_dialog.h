@@ -10,7 +10,7 @@
 // typed in the hex field is a real pattern byte, it survives typing in the character field, the
 // pre-fill and the search, and it ends neither the pattern nor the field.
 //
-// SearchCommand opens the box (ModalState Search, screen in slot 2, numbers-only key bar, line
+// SearchCommand opens the box (ModalState Search, screen in UnderBox, numbers-only key bar, line
 // cursor) pre-filled with TypedPattern, in the field that was active when it last closed, and
 // withdraws the target (TargetUnset) until Enter. Tab and Shift-Tab switch fields. On Esc or
 // Enter the character field's text becomes TypedPattern and PatternLength; Esc then closes the

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "commands/compare_report.h"
 #include "commands/report_target.h"
 #include "commands/report_writer.h"
 #include "program_state.h"
@@ -132,8 +133,7 @@ bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
 // Opens OUT, or takes standard output for "-"; gives false after saying why.
 bool OpenOutput(ProgramState& state, const ReportConsole& console, const std::string& out,
                 DiskFile& output) {
-    const ComparedFiles compared{&state.view.file[kUpperPane].file,
-                                 &state.view.file[kLowerPane].file};
+    const ComparedFiles compared = ShownComparedFiles(state);
     uint16_t code = 0;
     TargetOutcome outcome;
     if (out == kStandardOutputName) {
@@ -185,12 +185,8 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
 
     FileSlot& first = state.view.file[kUpperPane];
     FileSlot& second = state.view.file[kLowerPane];
-    ReportRequest request;
-    request.first = ReportSide{&first.file, first.FileSize, first.BareName, first.FullPath};
-    request.second = ReportSide{&second.file, second.FileSize, second.BareName, second.FullPath};
-    request.target = &output;
     const ReportResult result = WriteCompareReport(
-        state.files, request, {},
+        state.files, ShownFilesRequest(state, output), {},
         [&progress](int64_t compared, int64_t length) { ShowProgress(progress, compared, length); });
     state.report.DifferenceCount = result.DifferenceCount;
     EraseProgress(progress);

@@ -39,6 +39,12 @@ const ScreenTemplate& HelpTemplate();          // 19 x 65 at columns 8-72, rows 
 int TemplateFirstRow(const ProgramState& state, const ScreenTemplate& box);
 // The cells the template covers at its own place on this screen, with its shadow.
 BoxPlace TemplatePlace(const ProgramState& state, const ScreenTemplate& box);
+// TemplatePlace as the place a box notes for the resize redraw (box_scaffold.h), e.g.
+// PlaceOfTemplate<CompareTemplate>.
+template <const ScreenTemplate& (*Box)()>
+BoxPlace PlaceOfTemplate(const ProgramState& state) {
+    return TemplatePlace(state, Box());
+}
 
 void DrawTemplate(ProgramState& state, const ScreenTemplate& box, int first_col, int first_row,
                   uint8_t attr);

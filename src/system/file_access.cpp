@@ -339,6 +339,14 @@ bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode)
     return true;
 }
 
+bool SameOpenFile(FileLayer& layer, DiskFile& a, DiskFile& b) {
+    dev_t a_device{}, b_device{};
+    ino_t a_inode{}, b_inode{};
+    return FileIdentity(layer, a, &a_device, &a_inode) &&
+           FileIdentity(layer, b, &b_device, &b_inode) && a_device == b_device &&
+           a_inode == b_inode;
+}
+
 bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y) {
     return x.size == y.size && x.mtime.tv_sec == y.mtime.tv_sec &&
            x.mtime.tv_nsec == y.mtime.tv_nsec && x.device == y.device && x.inode == y.inode;

@@ -107,6 +107,9 @@ void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length);
 int64_t FileLength(FileLayer& layer, DiskFile& file);
 // Device and inode of an open file; false (IoResult set) on failure.
 bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode);
+// Whether two open files are one and the same file (same device and inode); false also when
+// either cannot be looked at (IoResult then set).
+bool SameOpenFile(FileLayer& layer, DiskFile& a, DiskFile& b);
 // What fstat tells of an open file, to notice that it changed since: its size, modification
 // time, device and inode.
 struct FileFingerprint {

@@ -6,6 +6,7 @@
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
+#include "system/number_text.h"
 
 namespace {
 
@@ -146,3 +147,23 @@ EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitS
     } while (!exit_set.Contains(e.result));
     return e.result;
 }
+
+std::string FieldText(const ProgramState& state, int left, int right, int row) {
+    std::string text;
+    for (int col = left; col <= right; ++col) {
+        const uint8_t ch = CharAt(state.screen, col, row);
+        if (ch != 0) text.push_back(static_cast<char>(ch));
+    }
+    return text;
+}
+
+std::string FieldName(const ProgramState& state, int left, int right, int row) {
+    std::string name;
+    for (int col = left; col <= right; ++col) {
+        const uint8_t ch = CharAt(state.screen, col, row);
+        if (ch >= 33 && ch <= 126) name.push_back(static_cast<char>(ch));
+    }
+    return name;
+}
+
+bool NamesNoFile(const std::string& name) { return name.empty() || UpperText(name) == "CON"; }

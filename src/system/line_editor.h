@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 struct ProgramState;
 
@@ -72,3 +73,11 @@ struct LineEditRules {
 
 EditResult EditLine(ProgramState& state, int left, int right, int row, EditExitSet exit_set,
                     const LineEditRules& rules = LineEditRules{});
+
+// Reading a field back, once its editing is over. FieldText: the characters of the cells from
+// left to right, NUL (empty) cells skipped. FieldName: a name typed into a field, its characters
+// from 33 to 126 wherever they stand (blanks, NUL cells and every other character dropped).
+std::string FieldText(const ProgramState& state, int left, int right, int row);
+std::string FieldName(const ProgramState& state, int left, int right, int row);
+// A name that asks for no file: empty, or "CON" in any case.
+bool NamesNoFile(const std::string& name);

@@ -19,8 +19,6 @@ constexpr std::array<std::string_view, 6> kMessages{
 constexpr int kTextCol = 20;      // on row H - 3
 constexpr int kWarningCol = 34;   // over the title on row H - 4
 
-BoxPlace MessagePlace(const ProgramState& state) { return TemplatePlace(state, MessageTemplate()); }
-
 }  // namespace
 
 std::string_view MessageText(int number) {
@@ -39,7 +37,7 @@ void MessageBox(ProgramState& state, int number, MessageKind kind) {
     HideCursor(state);
 
     DrawBox(state, MessageTemplate(), kMessageBoxAttr);
-    NoteBoxShown(state, MessagePlace, SaveSlot::UnderMessage);
+    NoteBoxShown(state, PlaceOfTemplate<MessageTemplate>, SaveSlot::UnderMessage);
     for (int col = kMessageOkFirstCol; col <= kMessageOkLastCol; ++col) {
         PutAttr(state.screen, col, h + kMessageOkRowFromHalf, state.scheme.AttrBox);
     }

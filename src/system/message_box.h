@@ -4,11 +4,11 @@
 // While the box is up ModalState is Message, the numbers-only key bar shows and the text cursor
 // is hidden; the box is white on red (kMessageBoxAttr) with its OK button in AttrBox, and any key
 // whose low 8 bits are neither 13 nor 27 is ignored. A warning puts back the screen it saved in
-// slot 3 and the ModalState it found; over the browsing screen (and without the shifted bar) it
-// shows the normal key bar again; it leaves the console's attribute at AttrTitle and the text
-// cursor hidden. A fatal message ends through ExitProgram, which gives the terminal back. A size
-// change while it waits draws the screen anew with the box again centred (box_scaffold.h); it
-// goes on waiting.
+// UnderMessage and the ModalState it found; over the browsing screen (and without the shifted
+// bar) it shows the normal key bar again; it leaves the console's attribute at AttrTitle and the
+// text cursor hidden. A fatal message ends through ExitProgram, which gives the terminal back.
+// A size change while it waits draws the screen anew with the box again centred
+// (box_scaffold.h); it goes on waiting.
 #pragma once
 
 #include <cstdint>

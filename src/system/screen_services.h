@@ -3,8 +3,8 @@
 //
 // A save slot holds the whole screen, every row, and the cursor. UserScreen keeps what the
 // terminal showed before the program (given back at the end), UnderBox the screen under the box
-// that is open, UnderMessage the screen under a message box (which may stand over a box). ShowKeyBar writes the bar's 80
-// characters into the last row without touching its attributes.
+// that is open, UnderMessage the screen under a message box (which may stand over a box).
+// ShowKeyBar writes the bar's 80 characters into the last row without touching its attributes.
 #pragma once
 
 #include <array>

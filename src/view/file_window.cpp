@@ -45,11 +45,7 @@ bool ReopenPaneFile(ProgramState& state, PaneId p, DiskFile& out, OpenMode mode)
     if (mode == OpenMode::Write) return false;
     FileSlot& slot = state.view.file[p];
     if (OpenFile(state.files, slot.OpenName, out, mode) != 0) return false;
-    dev_t own_device{}, new_device{};
-    ino_t own_inode{}, new_inode{};
-    const bool same = FileIdentity(state.files, slot.file, &own_device, &own_inode) &&
-                      FileIdentity(state.files, out, &new_device, &new_inode) &&
-                      own_device == new_device && own_inode == new_inode;
+    const bool same = SameOpenFile(state.files, slot.file, out);
     FetchIoResult(state.files);
     if (same) return true;
     CloseFile(state.files, out);

@@ -89,10 +89,3 @@ const TextScreen& ScreenBeforeLastKey(const HeadlessResult& result) {
     if (result.at_wait.empty()) throw std::logic_error("the program never waited for a key");
     return result.at_wait.back();
 }
-
-bool ScreenHolds(const TextScreen& screen, std::string_view text) {
-    for (int row = 0; row < screen.rows; ++row) {
-        if (RowText(screen, row).find(text) != std::string::npos) return true;
-    }
-    return false;
-}
