@@ -3,14 +3,15 @@
 //
 // PatchPaneByte(state, p, position, value) writes `value` at file offset `position` of pane p's
 // file. In order, it
-//   - opens the file again by the pane's name for reading and writing (PatchFile) and goes on
-//     only when that name still leads to the very file the pane shows (same device and inode);
-//   - refuses a position whose byte pane p does not show, or that lies at or past the file's
-//     size now (another program shortened it): a write there would lengthen the file;
+//   - refuses a position whose byte pane p does not show;
+//   - opens the file again by the pane's name for reading and writing and goes on only when
+//     that name still leads to the very file the pane shows (same device and inode);
+//   - refuses a position at or past the file's size now (another program shortened it): a
+//     write there would lengthen the file;
 //   - writes exactly one byte with one positioned write, so a kill at any moment leaves either
 //     the old byte or the new one;
 //   - keeps the modification time that write left (WrittenTime of every pane showing the file),
-//     for the exit that gives the files their old times back, and closes PatchFile at once.
+//     for the exit that gives the files their old times back, and closes the handle at once.
 // On success pane p's window takes the byte and the pane is redrawn from it; a pane showing the
 // same file (same device and inode) has its window read again, so both show the new byte. It
 // gives true. Every refusal or failure gives false with nothing written, the windows untouched
