@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "commands/compare_report.h"
 #include "commands/difference_map.h"
 #include "program_state.h"
 #include "system/box_scaffold.h"
@@ -14,12 +15,10 @@
 
 namespace {
 
-constexpr int kFieldLeft = 9;
-constexpr int kFieldRight = 70;
 constexpr int kTitleCol = 33;
-constexpr int kPromptCol = 9;
+constexpr int kPromptCol = kReportFieldLeft;
 
-// Written over the compare box's own title and prompt.
+// Written over the compare box's own title and prompt; the field is the compare box's too.
 constexpr std::string_view kTitle = "\xCD New File \xCD";
 constexpr std::string_view kPrompt = "Load new file:                         ";
 static_assert(kPrompt.size() == 39);
@@ -46,7 +45,7 @@ void RefuseName(ProgramState& state, int message) {
 }  // namespace
 
 NewFileField NewFileFieldCells(const ProgramState& state) {
-    return NewFileField{kFieldLeft, kFieldRight, state.geo.HalfRows - 5};
+    return NewFileField{kReportFieldLeft, kReportFieldRight, state.geo.HalfRows - 5};
 }
 
 void LoadNewFile(ProgramState& state) {
