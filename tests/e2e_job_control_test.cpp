@@ -79,16 +79,19 @@ class JobControl : public ::testing::Test {
     }
 
     // Starts the shell and zrv in it, in the foreground; false when that did not work.
-    bool StartZrv(TmuxSession& tmux) {
+    // `wrapper`, when given, is a command line's start that runs zrv as its child.
+    bool StartZrv(TmuxSession& tmux, const std::string& wrapper = "") {
         if (!tmux.started()) return false;
         if (!TmuxSession::WaitUntil([&] { return Shows(tmux, "$ "); })) return false;
         tty_ = tmux.PaneTty();
-        tmux.SendText(ShellQuote(ZRV_BINARY) + " " + ShellQuote(a_) + " " + ShellQuote(b_));
+        tmux.SendText(wrapper + ShellQuote(ZRV_BINARY) + " " + ShellQuote(a_) + " " +
+                      ShellQuote(b_));
         tmux.SendKeys({"Enter"});
         if (!TmuxSession::WaitUntil([&] { return TakenBack(tmux, tty_) && KeyBarShown(tmux); })) {
             return false;
         }
         pid_ = tmux.PaneChildPid();
+        if (!wrapper.empty()) pid_ = FirstChildPid(pid_);
         return pid_ > 0 && ProcessState(pid_) != '?';
     }
 
@@ -192,10 +195,14 @@ TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {
 
 // kill %1 of a program stopped by Ctrl-Z sends SIGTERM and SIGCONT: the program, no longer in
 // the foreground, ends with 143 without touching the terminal (and is never stopped again for
-// writing to it from the background).
+// writing to it from the background). The program runs under a wrapper that writes down how it
+// ended, since the shell's job report can lag behind the process's end.
 TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
+    const std::string status_file = folder_.Path("status");
     TmuxSession tmux(80, 25, kShell);
-    ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
+    ASSERT_TRUE(StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) +
+                                   " "))
+        << tmux.Capture();
     tmux.SendKeys({"C-z"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))
         << tmux.Capture();
@@ -204,12 +211,10 @@ TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
 
     tmux.SendText("kill %1");
     tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone(); })) << tmux.Capture();
-    tmux.SendText("jobs; echo jobs done");
-    tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "jobs done\n"); }))
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !folder_.Read("status").empty(); }))
         << tmux.Capture();
-    EXPECT_TRUE(Shows(tmux, "Exit 143")) << tmux.Capture();
+    const std::vector<uint8_t> status = folder_.Read("status");
+    EXPECT_EQ(std::string(status.begin(), status.end()), "exit 143\n");
     EXPECT_TRUE(GivenBack(tmux, tty_));
     EXPECT_EQ(TerminalModes(tty_), modes);
 }

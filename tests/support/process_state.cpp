@@ -17,6 +17,14 @@ char ProcessState(int pid) {
     return text[close + 2];
 }
 
+int FirstChildPid(int pid) {
+    const std::string id = std::to_string(pid);
+    std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+    int child = 0;
+    children >> child;
+    return child;
+}
+
 std::string TerminalModes(const std::string& tty) {
     int out[2];
     if (pipe(out) != 0) return {};

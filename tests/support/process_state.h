@@ -7,6 +7,9 @@
 // The state letter of /proc/PID/stat (R, S, T stopped, Z, ...); '?' once the process is gone.
 char ProcessState(int pid);
 
+// The first child of a process (from /proc/PID/task/PID/children); 0 if it has none.
+int FirstChildPid(int pid);
+
 // `stty -a -F TTY`: the terminal's modes, as words ("-icanon", "echo", ...) apart by blanks.
 std::string TerminalModes(const std::string& tty);
 

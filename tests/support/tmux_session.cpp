@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+#include "support/process_state.h"
+
 namespace {
 
 struct ColourState {
@@ -196,13 +198,7 @@ std::string TmuxSession::Display(const std::string& format) {
 
 int TmuxSession::PanePid() { return std::atoi(Display("#{pane_pid}").c_str()); }
 
-int TmuxSession::PaneChildPid() {
-    const std::string pid = std::to_string(PanePid());
-    std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
-    int child = 0;
-    children >> child;
-    return child;
-}
+int TmuxSession::PaneChildPid() { return FirstChildPid(PanePid()); }
 
 bool TmuxSession::WaitUntil(const std::function<bool()>& condition,
                             std::chrono::milliseconds timeout) {
