@@ -217,6 +217,7 @@ void CheckEvent(const KeyDecodeMap& map, std::span<const InputItem> run, const R
                 const HostEvent& event) {
     FUZZ_CHECK(!run.empty());
     FUZZ_CHECK(event.kind == HostEventKind::Key || event.kind == HostEventKind::Mouse);
+    FUZZ_CHECK(event.shift == ShiftState::Unknown);  // a terminal never reports Shift alone
     if (event.kind == HostEventKind::Key) FUZZ_CHECK(IsKnownKey(event.key));
     const InputItem first = run[0];
     const bool alone = run.size() == 1 && !end.stopped && !end.put_back;

@@ -27,6 +27,13 @@ ScriptStep Resize(int rows, bool typed_ahead = false, int cols = 80) {
     return step;
 }
 
+ScriptStep Shift(ShiftState shift, bool typed_ahead = false) {
+    ScriptStep step{key::None, typed_ahead};
+    step.kind = StepKind::Shift;
+    step.shift = shift;
+    return step;
+}
+
 ScriptStep Pause(int64_t cs) {
     ScriptStep step;
     step.kind = StepKind::Pause;
@@ -88,6 +95,7 @@ TEST(KeyScript, WordsGiveTheirSteps) {
         {"wait 50 resize 40 !resize 30 wait 8640000",
          {Pause(50), Resize(40), Resize(30, true), Pause(8640000)}},
         {"resize 70x25 !resize 100x18", {Resize(25, false, 70), Resize(18, true, 100)}},
+        {"shift down a !shift up", {Shift(ShiftState::Down), K('a'), Shift(ShiftState::Up, true)}},
         {"  Up\tDown\n\nEnter  ", {K(key::Up), K(key::Down), K(key::Enter)}},
     };
     for (const auto& [text, steps] : cases) {
@@ -131,6 +139,8 @@ TEST(KeyScript, ErrorsNameTheWordAndItsPlaceAndGiveNoSteps) {
         {"wheel 3 4", "word 3 \"wheel\": \"up\" or \"down\" is missing"},
         {"wheel 3 4 left", "word 4 \"left\": wants \"up\" or \"down\""},
         {"wheel up", "word 2 \"up\": wants a number"},
+        {"shift", "word 1 \"shift\": \"up\" or \"down\" is missing"},
+        {"shift left", "word 2 \"left\": wants \"up\" or \"down\""},
     };
     for (const auto& [text, error] : cases) {
         const KeyScript script = ParseKeyScript(text);

@@ -1,5 +1,8 @@
-// What a host hands the program when it waits: a key, a mouse report, a size change, or nothing
-// within the time the program gave (a timeout).
+// What a host hands the program when it waits: a key, a mouse report, a size change, a change
+// of the Shift key alone, or nothing within the time the program gave (a timeout).
+//
+// Every event carries the Shift key's state where the host knows it (a console that reports the
+// key itself); a terminal host cannot tell and says Unknown, which the program takes as no news.
 //
 // Mouse positions are screen cells counted from 0, as the TextScreen counts them. The keyboard
 // module of the program is the one place that turns events into key codes.
@@ -7,7 +10,9 @@
 
 #include "host/key_codes.h"
 
-enum class HostEventKind : uint8_t { Key, Mouse, Resize, Timeout };
+enum class HostEventKind : uint8_t { Key, Mouse, Resize, Timeout, ShiftChange };
+
+enum class ShiftState : uint8_t { Unknown, Up, Down };
 
 enum class MouseButton : uint8_t { None, Left, Middle, Right, WheelUp, WheelDown };
 
@@ -28,10 +33,11 @@ constexpr int kResizeDefaultCols = 80;
 
 struct HostEvent {
     HostEventKind kind = HostEventKind::Timeout;
-    KeyCode key = key::None;  // Key
-    MouseReport mouse{};      // Mouse
-    int rows = 0;             // Resize: the terminal's new number of rows
-    int cols = 0;             // Resize: and of columns
+    KeyCode key = key::None;                 // Key
+    MouseReport mouse{};                     // Mouse
+    int rows = 0;                            // Resize: the terminal's new number of rows
+    int cols = 0;                            // Resize: and of columns
+    ShiftState shift = ShiftState::Unknown;  // any kind: a Shift key held or not, if known
     bool operator==(const HostEvent&) const = default;
 };
 
@@ -45,3 +51,7 @@ constexpr HostEvent ResizeEvent(int rows, int cols = kResizeDefaultCols) {
     return HostEvent{HostEventKind::Resize, key::None, MouseReport{}, rows, cols};
 }
 constexpr HostEvent TimeoutEvent() { return HostEvent{}; }
+// A Shift key went down or up, with no other key.
+constexpr HostEvent ShiftEvent(ShiftState shift) {
+    return HostEvent{HostEventKind::ShiftChange, key::None, MouseReport{}, 0, 0, shift};
+}

@@ -144,16 +144,12 @@ struct Parser {
         return MouseButton::Left;
     }
 
-    bool TakeWheel(std::string_view command, MouseButton* turn) {
+    // "up" or "down" after `command`: a turn of the wheel, a Shift key's move.
+    bool TakeUpOrDown(std::string_view command, bool* up) {
         if (next >= words.size()) return Fail(command, "\"up\" or \"down\" is missing after it");
         const std::string_view word = words[next++];
-        if (word == "up") {
-            *turn = MouseButton::WheelUp;
-        } else if (word == "down") {
-            *turn = MouseButton::WheelDown;
-        } else {
-            return Fail(word, "wants \"up\" or \"down\"");
-        }
+        if (word != "up" && word != "down") return Fail(word, "wants \"up\" or \"down\"");
+        *up = word == "up";
         return true;
     }
 
@@ -189,9 +185,10 @@ struct Parser {
         } else if (word == "release") {
             Release(typed_ahead);
         } else if (word == "wheel") {
-            MouseButton turn = MouseButton::WheelUp;
-            if (!TakeCell(word) || !TakeWheel(word, &turn)) return false;
-            AddMouse(MouseAction::Press, turn, typed_ahead);
+            bool up = true;
+            if (!TakeCell(word) || !TakeUpOrDown(word, &up)) return false;
+            AddMouse(MouseAction::Press, up ? MouseButton::WheelUp : MouseButton::WheelDown,
+                     typed_ahead);
         } else if (word == "move") {
             if (!TakeCell(word)) return false;
             AddMouse(MouseAction::Motion, held, typed_ahead);
@@ -199,6 +196,13 @@ struct Parser {
             ScriptStep step{key::None, typed_ahead};
             step.kind = StepKind::Resize;
             if (!TakeSize(word, &step)) return false;
+            script.steps.push_back(step);
+        } else if (word == "shift") {
+            ScriptStep step{key::None, typed_ahead};
+            step.kind = StepKind::Shift;
+            bool up = true;
+            if (!TakeUpOrDown(word, &up)) return false;
+            step.shift = up ? ShiftState::Up : ShiftState::Down;
             script.steps.push_back(step);
         } else if (word == "wait") {
             if (typed_ahead) return Fail(word, "a pause cannot be typed ahead");
@@ -300,6 +304,6 @@ std::string_view KeyScriptSummary() {
            "End, PgUp, PgDn, Up, Down, Left, Right, Ins, Del, C-Left, C-Right, C-Up, C-Down, "
            "C-Home, C-End, C-PgUp, C-PgDn, #CODE or =TEXT; KEY*N repeats, !KEY is typed ahead; "
            "click COL ROW [right|middle], press COL ROW [right|middle], release, move COL ROW, "
-           "wheel COL ROW up|down, resize ROWS or COLSxROWS, "
+           "wheel COL ROW up|down, resize ROWS or COLSxROWS, shift up|down, "
            "wait CS, @CHECKPOINT";
 }

@@ -16,6 +16,8 @@
 //                 word marks it typed ahead.
 //   "resize ROWS": the terminal changes to ROWS rows of 80 columns; "resize COLSxROWS" (70x25)
 //                 to COLS columns too ("!resize" typed ahead).
+//   "shift up", "shift down": a Shift key pressed or released alone, as a console that reports
+//                 the key tells it ("!shift" typed ahead).
 //   "wait CS":    CS centiseconds pass with nothing happening.
 //   "@NAME":      a checkpoint: the next wait notes the screen (and the box open) under NAME.
 //

@@ -1,7 +1,7 @@
-// One step of a headless script: what the user does next. A key, a mouse report or a size
-// change is an event the headless host hands over; a pause lets the host's clock run on with
-// nothing happening; a checkpoint names the moment the program next waits or polls, so that a
-// test can read the screen there.
+// One step of a headless script: what the user does next. A key, a mouse report, a size change
+// or a Shift key pressed or released alone is an event the headless host hands over; a pause lets
+// the host's clock run on with nothing happening; a checkpoint names the moment the program next
+// waits or polls, so that a test can read the screen there.
 //
 // The first two fields are a key's code and whether it was typed ahead, so that a key step is
 // written ScriptStep{code, typed_ahead}.
@@ -13,21 +13,22 @@
 #include "host/host_event.h"
 #include "host/key_codes.h"
 
-enum class StepKind : uint8_t { Key, Mouse, Resize, Pause, Checkpoint };
+enum class StepKind : uint8_t { Key, Mouse, Resize, Shift, Pause, Checkpoint };
 
 struct ScriptStep {
     KeyCode code = key::None;  // Key
-    bool typed_ahead = false;  // Key, Mouse, Resize: the program's polls see it at once
+    bool typed_ahead = false;  // Key, Mouse, Resize, Shift: the program's polls see it at once
     StepKind kind = StepKind::Key;
-    MouseReport mouse{};   // Mouse
-    int rows = 0;          // Resize: the terminal's new number of rows
-    int cols = kResizeDefaultCols;  // Resize: and of columns
-    int64_t pause_cs = 0;  // Pause: centiseconds with nothing happening
-    std::string name{};    // Checkpoint
+    MouseReport mouse{};                     // Mouse
+    int rows = 0;                            // Resize: the terminal's new number of rows
+    int cols = kResizeDefaultCols;           // Resize: and of columns
+    ShiftState shift = ShiftState::Unknown;  // Shift: down or up
+    int64_t pause_cs = 0;                    // Pause: centiseconds with nothing happening
+    std::string name{};                      // Checkpoint
     bool operator==(const ScriptStep&) const = default;
 };
 
-// The event a Key, Mouse or Resize step hands over.
+// The event a Key, Mouse, Resize or Shift step hands over.
 inline HostEvent EventOfStep(const ScriptStep& step) {
     switch (step.kind) {
         case StepKind::Key:
@@ -36,6 +37,8 @@ inline HostEvent EventOfStep(const ScriptStep& step) {
             return MouseEvent(step.mouse);
         case StepKind::Resize:
             return ResizeEvent(step.rows, step.cols);
+        case StepKind::Shift:
+            return ShiftEvent(step.shift);
         case StepKind::Pause:
         case StepKind::Checkpoint:
             break;
@@ -45,5 +48,5 @@ inline HostEvent EventOfStep(const ScriptStep& step) {
 
 inline bool IsEventStep(const ScriptStep& step) {
     return step.kind == StepKind::Key || step.kind == StepKind::Mouse ||
-           step.kind == StepKind::Resize;
+           step.kind == StepKind::Resize || step.kind == StepKind::Shift;
 }

@@ -5,6 +5,7 @@
 
 #include "program_state.h"
 #include "system/mouse.h"
+#include "system/screen_services.h"
 
 namespace {
 
@@ -20,6 +21,19 @@ void NoteResize(ProgramState& state, const HostEvent& event) {
 void PassOver(ProgramState& state, const HostEvent& event) {
     if (event.kind == HostEventKind::Mouse) DropMouseReport(state, event.mouse);
     if (event.kind == HostEventKind::Resize) NoteResize(state, event);
+}
+
+// The key bar follows a Shift key held alone; an unknown state changes nothing.
+void FollowShift(ProgramState& state, ShiftState shift) {
+    KeyboardState& k = state.keyboard;
+    const bool browsing = state.ModalState == Modal::Browsing;
+    if (shift == ShiftState::Down && !k.ShiftBarShown && browsing) {
+        k.ShiftBarShown = true;
+        ShowKeyBar(state, KeyBar::Shifted);
+    } else if (shift == ShiftState::Up && k.ShiftBarShown) {
+        if (browsing) ShowKeyBar(state, KeyBar::Normal);
+        k.ShiftBarShown = false;
+    }
 }
 
 bool TerminalTooSmall(const KeyboardState& k) {
@@ -78,6 +92,7 @@ KeyCode WaitForKeyOrMouse(ProgramState& state) {
             return key::Resize;
         }
         const HostEvent event = HostWaitEvent(state.host, state.screen, HoldWaitTimeout(state));
+        FollowShift(state, event.shift);
         KeyCode code = key::None;
         if (event.kind == HostEventKind::Resize) {
             NoteResize(state, event);

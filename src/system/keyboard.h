@@ -19,6 +19,11 @@
 //    browsing, a layout that does not fit the terminal's rows (a box ignored the key) also gives
 //    key::Resize.
 //
+// While ReadKeyCode waits it follows the Shift key, where the host reports it (a console does, a
+// terminal cannot): a Shift key down while browsing shows the shifted key bar (ShiftBarShown);
+// released, the normal bar comes back while browsing, and the flag clears in any case. With a box
+// open the box's bar stays.
+//
 // Long commands poll with KeyAvailable (true when a key waits; it stays waiting) and read with
 // ReadKeyRaw, which gives the character, or 0 for an extended key whose scan code the next call
 // gives (kept in PendingScan); there Ctrl-Z is a key like any other. Both look at events, not

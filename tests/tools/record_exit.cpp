@@ -1,7 +1,7 @@
 // record_exit STATUS_FILE PROGRAM [ARGUMENT...]
 //
-// Runs PROGRAM as its child, in the wrapper's process group (the shell's job), waits for it and writes
-// how it ended to STATUS_FILE: "exit N" or "signal N", one line. The line is written to a
+// Runs PROGRAM as its child, in the wrapper's process group (the shell's job), waits for it and
+// writes how it ended to STATUS_FILE: "exit N" or "signal N", one line. The line is written to a
 // temporary name and renamed, so a reader sees it whole or not at all. End-to-end tests use it
 // to learn a program's own exit status without leaning on a shell's job report, which lags
 // behind the process.
@@ -45,9 +45,8 @@ int main(int argc, char** argv) {
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return 2;
     }
-    const std::string line = WIFEXITED(status)
-                                 ? "exit " + std::to_string(WEXITSTATUS(status))
-                                 : "signal " + std::to_string(WTERMSIG(status));
+    const std::string line = WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                                               : "signal " + std::to_string(WTERMSIG(status));
     const std::string partial = std::string(argv[1]) + ".partial";
     FILE* out = std::fopen(partial.c_str(), "w");
     if (out == nullptr) return 2;
