@@ -163,6 +163,32 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
     }
 }
 
+// Run from a script (here a wrapper process, the job's first process), Ctrl-Z stops the whole
+// job; the shell takes the terminal as soon as the script has stopped, while the program may still
+// be giving it back. fg continues the job and the program takes its modes back and stays in the
+// foreground; it ends with 0 after F10.
+TEST_F(JobControl, RunFromAScriptCtrlZAndFgBringTheProgramBack) {
+    const std::string status_file = folder_.Path("status");
+    TmuxSession tmux(80, 25, kShell);
+    ASSERT_TRUE(
+        StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) + " "))
+        << tmux.Capture();
+    const std::string screen = Looks(tmux);
+    tmux.SendKeys({"C-z"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return Stopped() && ProcessState(tmux.PaneChildPid()) == 'T' && GivenBack(tmux, tty_) &&
+               Shows(tmux, "Stopped");
+    })) << tmux.Capture()
+        << TerminalModes(tty_);
+    Foreground(tmux, screen);
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !folder_.Read("status").empty(); }))
+        << tmux.Capture();
+    const std::vector<uint8_t> status = folder_.Read("status");
+    EXPECT_EQ(std::string(status.begin(), status.end()), "exit 0\n");
+    EXPECT_TRUE(TmuxSession::WaitUntil([&] { return GivenBack(tmux, tty_); }));
+}
+
 // SIGTSTP from another process (kill -TSTP) stops the program as Ctrl-Z does.
 TEST_F(JobControl, AStopSignalFromAnotherProcessActsAsCtrlZ) {
     TmuxSession tmux(80, 25, kShell);
@@ -200,8 +226,8 @@ TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {
 TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
     const std::string status_file = folder_.Path("status");
     TmuxSession tmux(80, 25, kShell);
-    ASSERT_TRUE(StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) +
-                                   " "))
+    ASSERT_TRUE(
+        StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) + " "))
         << tmux.Capture();
     tmux.SendKeys({"C-z"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))

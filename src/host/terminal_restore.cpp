@@ -27,9 +27,9 @@ struct FixedBytes {
 // Process-wide because a signal handler can reach nothing else; armed while the terminal is ours.
 struct RestoreRecord {
     volatile sig_atomic_t armed;
-    volatile sig_atomic_t continued;    // set by SIGCONT and after a stop; taken by the key wait
-    volatile sig_atomic_t can_stop;     // the SIGTSTP handler is installed
-    volatile sig_atomic_t screen_left;  // a stop asked for after endwin left the screen
+    volatile sig_atomic_t continued;   // set by SIGCONT and after a stop; taken by the key wait
+    volatile sig_atomic_t can_stop;    // the SIGTSTP handler is installed
+    volatile sig_atomic_t given_back;  // a stop the program asked for gave the terminal back
     termios saved_modes;
     FixedBytes leave_screen;
     FixedBytes leave_modes;
@@ -69,11 +69,19 @@ bool InForeground() {
 }
 
 // Leaves the screen (unless endwin did) and the program's modes, and puts the saved terminal
-// modes back.
+// modes back. SIGTTOU is held meanwhile: the shell takes the terminal back as soon as any process
+// of the job has stopped, and the kernel would otherwise stop this one halfway through for
+// setting the modes from the background; holding it lets the call go through.
 void GiveBack(bool screen_left) {
+    sigset_t ttou;
+    sigset_t previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
     if (!screen_left) WriteAll(g_restore.leave_screen);
     WriteAll(g_restore.leave_modes);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_restore.saved_modes);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // Restores once; `screen_left` when endwin has already left the screen.
@@ -111,18 +119,21 @@ void OnCrashSignal(int signo) {
 
 void InstallHandler(int signo, void (*handler)(int), int flags);
 
-// Ctrl-Z: the terminal given back, then the whole process group stopped by the default action;
-// once continued the handler is put back and the key wait told.
+// SIGTSTP: the terminal given back (unless the stop the program asked for did that already),
+// then this process stopped by the default action; once continued the handler is put back and
+// the key wait told. Only this process is signalled again: the rest of the job got the signal
+// that brought the program here, and a second one could stop them again after the shell
+// continued them.
 void OnStopSignal(int) {
     const int saved_errno = errno;
-    if (g_restore.armed && InForeground()) GiveBack(g_restore.screen_left != 0);
+    if (g_restore.armed && !g_restore.given_back && InForeground()) GiveBack(false);
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigaction(SIGTSTP, &stop, nullptr);
     sigset_t tstp;
     sigemptyset(&tstp);
     sigaddset(&tstp, SIGTSTP);
-    kill(0, SIGTSTP);                          // pending for this process: it is blocked here
+    kill(getpid(), SIGTSTP);                   // pending for this process: it is blocked here
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);  // taken now: the process stops here
     sigprocmask(SIG_BLOCK, &tstp, nullptr);    // continued (or an orphaned group never stopped)
     InstallHandler(SIGTSTP, OnStopSignal, 0);
@@ -247,9 +258,12 @@ bool TerminalCanStop() { return g_restore.can_stop != 0; }
 
 void TerminalStopProgram() {
     if (!g_restore.can_stop) return;
-    g_restore.screen_left = 1;
-    kill(0, SIGTSTP);  // the handler gives the terminal back and stops the process group
-    g_restore.screen_left = 0;
+    // Given back before any process of the job stops: the shell takes the terminal as soon as
+    // one of them has (a script that runs the program stops first).
+    if (g_restore.armed && InForeground()) GiveBack(true);
+    g_restore.given_back = 1;
+    kill(0, SIGTSTP);  // the whole job; the handler stops this process
+    g_restore.given_back = 0;
 }
 
 bool TerminalTakeContinued() {

@@ -13,8 +13,10 @@
 // not write to it or change its modes from the background, where the kernel would stop it
 // again. SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT give it back and then take their default
 // action; an uncaught exception and an internal assertion failure give it back before the
-// program aborts. SIGTSTP (Ctrl-Z, through TerminalStopProgram, or sent by another process)
-// gives the terminal back and stops the whole process group; SIGCONT (after fg, also after a
+// program aborts. Ctrl-Z (TerminalStopProgram) gives the terminal back and then stops the whole
+// process group, the shell's job; SIGTSTP sent by another process gives it back and stops the
+// program. Setting the modes holds SIGTTOU, so that a shell that takes the terminal while this
+// runs never stops the program halfway through. SIGCONT (after fg, also after a
 // SIGSTOP, which no program can catch, while the shell put the terminal in its own modes) marks
 // the program continued. SIGCONT and SIGWINCH (after ncurses' own handler has seen it) also
 // wake the key wait through a pipe, so that it never sleeps on through either.
