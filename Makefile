@@ -7,6 +7,10 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD) and runs the whole
 # test suite there, end-to-end tests included (they run the sanitized zrv); `make fuzz` builds
 # the libFuzzer targets in $(FUZZ_BUILD) and runs each from its corpus (fuzz/fuzzers.cmake).
+
+# The sub-makes of CMake's builds say nothing of the folders they enter and leave.
+MAKEFLAGS += --no-print-directory
+
 BUILD := build
 SANITIZE_BUILD := build-sanitize
 FUZZ_BUILD := build-fuzz

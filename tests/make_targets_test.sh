@@ -9,9 +9,11 @@
 # holds only stand-ins and the few real tools the scripts use, so no real package tool, sudo or
 # CMake can run and the machine is left as it was. The stand-ins: id (the case's user id),
 # dpkg-query (knows the case's packages and their states), and apt-get, sudo, cmake, ctest and the
-# built zrv, which each print "ran: COMMAND" instead of doing anything. A case passes when the
-# lines starting "zrv:" and "ran:" are the expected ones, in order, make's exit status is the
-# expected one, and an old cache is kept or removed as it should be.
+# built zrv, which each print "ran: COMMAND" instead of doing anything (sudo then fails on the
+# case's failing command). When the package step leaves a command to run as root, a shell runs
+# it there with the same stand-ins. A case passes when the lines starting "zrv:" and "ran:" are
+# the expected ones, in order, make's exit status is the expected one, and an old cache is kept
+# or removed as it should be.
 # Exit status: 0 when every case passes, 1 otherwise (each failure is printed).
 set -uo pipefail
 
@@ -28,16 +30,16 @@ make_tool=$(command -v make)
 env_tool=$(command -v env)
 bash_tool=$(command -v bash)
 # The real tools the Makefile's scripts call besides the stand-ins.
-real_tools="bash sed dirname rm"
+real_tools="bash sed dirname rm sh"
 
 # What each target must ask for, by purpose; install-deps' own lists must agree with these.
 packages_of() {
     case "$1" in
         build) echo "cmake g++ make libncurses-dev" ;;
-        tests) echo "libgtest-dev libgmock-dev tmux" ;;
+        tests) echo "libgtest-dev libgmock-dev tmux groff-base" ;;
         bench) echo "libbenchmark-dev" ;;
         clang) echo "clang-14 libclang-rt-14-dev" ;;
-        all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux libbenchmark-dev" ;;
+        all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev" ;;
         -) ;;
         *) echo "$1" ;;
     esac
@@ -77,8 +79,16 @@ EOF
 #!$bash_tool
 echo "ran: DEBIAN_FRONTEND=\${DEBIAN_FRONTEND-} apt-get \$*"
 EOF
+    cat >"$1/sudo" <<EOF
+#!$bash_tool
+echo "ran: sudo \$*"
+for word in "\$@"; do
+    [ "\$word" = "\${STANDIN_SUDO_FAILS-}" ] && exit 1
+done
+exit 0
+EOF
     local name
-    for name in sudo cmake ctest; do
+    for name in cmake ctest; do
         printf '#!%s\necho "ran: %s $*"\n' "$bash_tool" "$name" >"$1/$name"
     done
     chmod +x "$1"/*
@@ -123,7 +133,18 @@ EOF
     return 0
 }
 
-# The lines the package step must print for the case, with the stand-ins' "ran:" lines.
+as_root="sudo env DEBIAN_FRONTEND=noninteractive"
+
+# The one line of a package step that could not install, then the "ran:" lines of its command
+# when root runs it as printed.
+by_hand() {
+    echo "zrv: missing packages; as root run: sh -c 'apt-get update && apt-get install -y --no-install-recommends $1'"
+    echo "ran: DEBIAN_FRONTEND= apt-get update"
+    echo "ran: DEBIAN_FRONTEND= apt-get install -y --no-install-recommends $1"
+}
+
+# The lines the package step must print for the case, with the stand-ins' "ran:" lines; for a
+# step that could not install, also those of its printed command run as root.
 expected_install() {
     local user=$1 installed=$2 packages=$3
     [ -z "$packages" ] && return
@@ -135,19 +156,20 @@ expected_install() {
         root)
             echo "zrv: apt-get update"
             echo "ran: DEBIAN_FRONTEND=noninteractive apt-get update"
-            echo "zrv: apt-get install -y $packages"
-            echo "ran: DEBIAN_FRONTEND=noninteractive apt-get install -y $packages"
+            echo "zrv: apt-get install -y --no-install-recommends $packages"
+            echo "ran: DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $packages"
             ;;
-        sudo)
-            echo "zrv: sudo apt-get update"
-            echo "ran: sudo apt-get update"
-            echo "zrv: sudo apt-get install -y $packages"
-            echo "ran: sudo apt-get install -y $packages"
+        sudo*)
+            echo "zrv: $as_root apt-get update"
+            echo "ran: $as_root apt-get update"
+            [ "$user" = sudo-denied ] && by_hand "$packages" && return
+            echo "zrv: $as_root apt-get install -y --no-install-recommends $packages"
+            echo "ran: $as_root apt-get install -y --no-install-recommends $packages"
+            [ "$user" = sudo-install-fails ] && by_hand "$packages"
             ;;
-        plain)
-            echo "zrv: missing packages; as root run: apt-get update && apt-get install -y $packages"
-            ;;
+        plain) by_hand "$packages" ;;
     esac
+    return 0
 }
 
 # The lines of the configure step and of the target's own commands. A configure expectation
@@ -187,18 +209,19 @@ expected_build() {
     return 0
 }
 
-# Columns: the make target; the user (root; sudo: not root, sudo on the PATH; plain: not root,
-# no sudo); the packages dpkg-query knows, installed unless marked "rc:" (removed, its
-# configuration files left), "un:" (not installed) or "hi:" (held, installed); not-debian: no
-# dpkg-query at all; the build folder's cache; make's exit status; the
-# packages the step must install (or, not on Debian, name); what the configure step must do.
+# Columns: the make target; the user (root; sudo: not root, sudo on the PATH; sudo-denied: sudo
+# refuses every command, as for a user not in sudoers; sudo-install-fails: sudo runs the update,
+# the install fails; plain: not root, no sudo); the packages dpkg-query knows, installed unless
+# marked "rc:" (removed, its configuration files left), "un:" (not installed) or "hi:" (held,
+# installed); not-debian: no dpkg-query at all; the build folder's cache; make's exit status;
+# the packages the step must install (or, not on Debian, name); what the configure step must do.
 cases="
 all   root  -                                none              0 build                fresh-off
 run   root  -                                none              0 build                fresh-off
 test  root  -                                none              0 build,tests,bench    fresh-on
 bench root  -                                none              0 build,bench          fresh-off
 test  root  build                            none              0 tests,bench          fresh-on
-test  root  build,tmux,libgmock-dev          none              0 libgtest-dev,bench   fresh-on
+test  root  build,tmux,libgmock-dev          none              0 libgtest-dev,groff-base,bench fresh-on
 test  root  build,tests,rc:libbenchmark-dev  none              0 bench                fresh-on
 all   root  cmake,g++,make,un:libncurses-dev none              0 libncurses-dev       fresh-off
 all   root  cmake,g++,hi:make,libncurses-dev none              0 -                    fresh-off
@@ -207,6 +230,8 @@ all   sudo  -                                none              0 build          
 test  sudo  build                            none              0 tests,bench          fresh-on
 test  sudo  all                              none              0 -                    fresh-on
 all   plain g++,make                         none              2 cmake,libncurses-dev stopped
+all   sudo-denied g++,make                   none              2 cmake,libncurses-dev stopped
+test  sudo-install-fails build               none              2 tests,bench          stopped
 test  plain build                            none              2 tests,bench          stopped
 run   plain build                            none              0 -                    fresh-off
 all   plain not-debian                       none              0 build                fresh-off
@@ -250,7 +275,10 @@ while read -r target user installed cache status install configure; do
         ln -s "$work/stand-ins/$tool" "$dir/bin/$tool"
     done
     [ "$installed" != not-debian ] && ln -s "$work/stand-ins/dpkg-query" "$dir/bin/dpkg-query"
-    [ "$user" = sudo ] && ln -s "$work/stand-ins/sudo" "$dir/bin/sudo"
+    case "$user" in sudo*) ln -s "$work/stand-ins/sudo" "$dir/bin/sudo" ;; esac
+    sudo_fails=""
+    [ "$user" = sudo-denied ] && sudo_fails=update
+    [ "$user" = sudo-install-fails ] && sudo_fails=install
     uid=1000
     [ "$user" = root ] && uid=0
     known=""
@@ -267,10 +295,14 @@ while read -r target user installed cache status install configure; do
     [ -f "$build/CMakeCache.txt" ] && cp "$build/CMakeCache.txt" "$dir/cache-before"
 
     "$env_tool" -i PATH="$dir/bin" STANDIN_UID=$uid STANDIN_STATUS="$known" \
+        STANDIN_SUDO_FAILS=$sudo_fails \
         "$make_tool" --no-print-directory -C "$src" "$target" BUILD="$build" \
         SANITIZE_BUILD="$build" FUZZ_BUILD="$build" JOBS=1 \
         >"$dir/output" 2>&1
     actual_status=$?
+    # The command the package step left to run as root, run so by a shell.
+    by_hand=$(sed -n 's/^zrv: missing packages; as root run: //p' "$dir/output")
+    [ -n "$by_hand" ] && "$env_tool" -i PATH="$dir/bin" sh -c "$by_hand" >>"$dir/output" 2>&1
 
     {
         expected_install "$user" "$installed" "$(expand "$install")"
