@@ -8,8 +8,10 @@
 // header line, one line per differing offset in ascending order (report_lines.h), then, when
 // the comparison finished, the closing lines: the count or "No differences found" and, for
 // files of different FileSize, the line naming the longer file by its FullPath. A read that
-// gives fewer bytes than asked (a file shrank) ends the comparison there as at the end of the
-// file: no line is made from a byte that was not read.
+// gives fewer bytes than asked (a file shrank) ends the comparison there: no line is made from
+// a byte that was not read, and the line naming the longer file gives way to one naming, by its
+// FullPath, the file that ended, with the offset it ended at (the first file's when both ended
+// there).
 //
 // How. The files are read in step from offset 0 by the block scanner (block_scanner.h);
 // equal stretches are skipped with the vector kernel FirstDifference. Lines gather in a line
@@ -51,6 +53,8 @@ struct ReportResult {
     int64_t DifferenceCount = 0;
     int64_t compared = 0;  // bytes of each file compared
     int64_t length = 0;    // S, the driving file's FileSize
+    // The file that ended before S (first or second of the request); then compared < length.
+    ScanEndedFile ended_early = ScanEndedFile::None;
     uint16_t io_code = 0;  // WriteFailed: the write's IoResult
 };
 
