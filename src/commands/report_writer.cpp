@@ -151,6 +151,8 @@ ReportResult WriteCompareReport(FileLayer& files, const ReportRequest& request,
     BlockScanRequest scan;
     scan.a = ScanSpan{request.first.file, 0, result.length};
     scan.b = ScanSpan{request.second.file, 0, result.length};
+    // Where both files hold zeros there is no difference: the holes they share go unread.
+    scan.zeros_hold_nothing = true;
     const ScanOutcome scanned = ScanBlocks(
         files, scan,
         [&](const BlockPair& pair) {

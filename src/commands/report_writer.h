@@ -14,16 +14,17 @@
 // there).
 //
 // How. The files are read in step from offset 0 by the block scanner (block_scanner.h);
-// equal stretches are skipped with the vector kernel FirstDifference. Lines gather in a line
-// buffer of kReportLineBufferSize bytes, which is written out whenever the next line would not
-// fit and at the end of every block, so a report that stops keeps every line of the blocks
+// equal stretches are skipped with the vector kernel FirstDifference, and the holes both files
+// share (zeros in both, so no difference) are left out unread. Lines gather in a line buffer
+// of kReportLineBufferSize bytes, which is written out whenever the next line would not fit
+// and at the end of every block, so a report that stops keeps every line of the blocks
 // compared. Every write is checked, the header's and the closing lines' too: the first that
 // fails (or writes short) ends the report with WriteFailed. The target is neither closed nor
 // truncated here; IoResult is 0 afterwards.
 //
-// Calls. `stop` is asked after each block read (true ends the report, Stopped, with no closing
-// lines); `progress` is told the bytes of each file compared so far, before each block and once
-// more when the comparison finished.
+// Calls. `stop` is asked after each block read and each hole left out (true ends the report,
+// Stopped, with no closing lines); `progress` is told the bytes of each file compared so far,
+// before each block read and once more when the comparison finished.
 #pragma once
 
 #include <cstdint>
