@@ -106,6 +106,8 @@ struct ReportScan {
     int64_t reached = 0;  // the offset the pairs reached: the report's progress
     int visits = 0;
     bool pairs_sound = true;  // every pair non-empty, in step, right after the one before
+    int64_t passed = -1;
+    ScanEndedFile ended = ScanEndedFile::A;  // as the scan tells it
 };
 
 // Forward over both panes' files from offset 0 to the ends, finding every difference in each
@@ -132,7 +134,7 @@ ReportScan ScanLikeTheReport(Fixture& f, int64_t end_upper, int64_t end_lower,
             scan.reached = pair.offset_a + pair.count;
             return scan.found.size() >= stop_after ? ScanVerdict::Stop : ScanVerdict::GoOn;
         },
-        stop);
+        stop, &scan.passed, &scan.ended);
     return scan;
 }
 
@@ -160,6 +162,8 @@ TEST(BlockScanner, EveryDifferenceUpToTheEndOffsets) {
         EXPECT_EQ(scan.outcome, ScanOutcome::ReachedEnd);
         EXPECT_TRUE(scan.pairs_sound);
         EXPECT_EQ(scan.reached, c.covered);
+        EXPECT_EQ(scan.passed, c.covered);
+        EXPECT_EQ(scan.ended, ScanEndedFile::None) << "no file ended before its span";
         EXPECT_EQ(scan.found, f.DifferencesBelow(c.covered));
         EXPECT_EQ(f.state().files.IoResult, 0);
     }
@@ -167,7 +171,7 @@ TEST(BlockScanner, EveryDifferenceUpToTheEndOffsets) {
 
 // A file shorter at the read than the FileSize its pane shows: the pairs hold only what both
 // reads gave, and the scan ends there as at the end of the file, also when a read after it
-// would give more.
+// would give more; the scan tells which file ended.
 TEST(BlockScanner, AShortReadEndsTheScanWhereItEnded) {
     struct Case {
         int64_t ends_at;
@@ -187,6 +191,8 @@ TEST(BlockScanner, AShortReadEndsTheScanWhereItEnded) {
             EXPECT_EQ(scan.outcome, ScanOutcome::ReachedEnd);
             EXPECT_TRUE(scan.pairs_sound);
             EXPECT_EQ(scan.reached, c.ends_at);
+            EXPECT_EQ(scan.passed, c.ends_at);
+            EXPECT_EQ(scan.ended, shrunk == kUpperPane ? ScanEndedFile::A : ScanEndedFile::B);
             EXPECT_EQ(scan.found, f.DifferencesBelow(c.ends_at));
         }
     }

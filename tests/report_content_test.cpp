@@ -1,15 +1,18 @@
 // What F2 writes, byte for byte: the worked example of OLD.BIN and NEW.BIN, identical files,
 // files that differ only in length, one difference, short and long driving files, more lines
-// than the line buffer holds, and the buffer written out exactly when full.
+// than the line buffer holds, the buffer written out exactly when full, and files that change
+// size before or during the comparison.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/report_lines.h"
+#include "frame/main_loop.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/report_fixture.h"
@@ -47,7 +50,8 @@ TEST(ReportContent, TheWorkedExample) {
               "\r\n"
               "2 differences found\r\n"
               "\r\n"
-              "File " + dir.path + "/OLD.BIN is longer\r\n");
+              "File " +
+                  dir.path + "/OLD.BIN is longer\r\n");
     // 122 bytes with the full path C:\WORK\OLD.BIN of 15 characters.
     EXPECT_EQ(report.size(), 122 - 15 + (dir.path + "/OLD.BIN").size());
 
@@ -131,9 +135,9 @@ TEST(ReportContent, TheLineBufferIsWrittenWhenFull) {
     EXPECT_EQ(*sizes, want);
 }
 
-// A file that shrinks once the comparison has begun ends it there, as at its end (closing
-// lines by the sizes the panes show, no line from a byte that was not read); one that grows is
-// compared only up to the size the panes show.
+// A file that shrinks once the comparison has begun ends it there (no line from a byte that
+// was not read; the closing lines say where it ended); one that grows is compared only up to
+// the size the panes show.
 TEST(ReportContent, FilesThatChangeSizeDuringTheComparison) {
     const Bytes first = SeededBytes(1 << 20, 12);
     Bytes second = first;
@@ -142,11 +146,12 @@ TEST(ReportContent, FilesThatChangeSizeDuringTheComparison) {
         const char* what;
         int64_t new_size;  // of the second file, set at the comparison's first read
         size_t compared;
+        const char* ended_at;  // the offset of the line telling where it ended, "" for none
     };
     const std::vector<Case> cases = {
-        {"the second shrinks", 300001, 300001},
-        {"the second shrinks to nothing", 0, 0},
-        {"the second grows", (1 << 20) + 5000, 1 << 20},
+        {"the second shrinks", 300001, 300001, "000493E1"},
+        {"the second shrinks to nothing", 0, 0, "00000000"},
+        {"the second grows", (1 << 20) + 5000, 1 << 20, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +174,67 @@ TEST(ReportContent, FilesThatChangeSizeDuringTheComparison) {
         EXPECT_TRUE(*changed);
         const Bytes a_part(first.begin(), first.begin() + c.compared);
         const Bytes b_part(second.begin(), second.begin() + c.compared);
-        EXPECT_EQ(report, ReferenceReport(a_part, b_part, a, b));
+        std::string ended;
+        if (*c.ended_at != 0) ended = "\r\nFile " + b + " ended at " + c.ended_at + "\r\n";
+        EXPECT_EQ(report, ReferenceReport(a_part, b_part, a, b) + ended);
+    }
+}
+
+// Files cut short after start-up, before F2: the comparison ends where the first of them ends,
+// and the closing lines name that file (the upper one when both end there) and the offset, in
+// place of the line naming the longer file.
+TEST(ReportContent, AFileCutShortBeforeTheReport) {
+    struct Case {
+        const char* what;
+        size_t upper_size;  // at start-up; the lower file has 4096 bytes
+        int64_t upper_cut;  // -1: left as it is
+        int64_t lower_cut;
+        const char* closing;  // after the header and the difference lines; {a} and {b} the paths
+    };
+    const std::vector<Case> cases = {
+        {"the lower file ends before the differences", 4096, -1, 16,
+         "No differences found\r\n\r\nFile {b} ended at 00000010\r\n"},
+        {"the upper file ends after it", 4096, 300, -1,
+         "00000010: 10 EF\r\n000000C8: C8 37\r\n\r\n2 differences found\r\n\r\n"
+         "File {a} ended at 0000012C\r\n"},
+        {"the longer upper file shown, the lower one cut", 5000, -1, 100,
+         "00000010: 10 EF\r\n\r\n1 differences found\r\n\r\nFile {b} ended at 00000064\r\n"},
+        {"both cut, the lower further", 4096, 300, 100,
+         "00000010: 10 EF\r\n\r\n1 differences found\r\n\r\nFile {b} ended at 00000064\r\n"},
+        {"both cut, the upper further", 4096, 100, 300,
+         "00000010: 10 EF\r\n\r\n1 differences found\r\n\r\nFile {a} ended at 00000064\r\n"},
+        {"both cut at one place", 4096, 150, 150,
+         "00000010: 10 EF\r\n\r\n1 differences found\r\n\r\nFile {a} ended at 00000096\r\n"},
+        {"both cut to nothing", 4096, 0, 0,
+         "No differences found\r\n\r\nFile {a} ended at 00000000\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const Bytes upper = CountingBytes(c.upper_size);
+        Bytes lower(upper.begin(), upper.begin() + 4096);
+        lower[0x10] ^= 0xFF;
+        lower[0xC8] ^= 0xFF;
+        const std::string a = dir.Write("a.bin", upper);
+        const std::string b = dir.Write("b.bin", lower);
+        HeadlessConfig config;
+        config.args = {"zrv", a, b};
+        auto session = StartHeadlessSession(std::move(config));
+        ASSERT_FALSE(session->ended);
+        for (const auto& [name, cut] : {std::pair{a, c.upper_cut}, std::pair{b, c.lower_cut}}) {
+            if (cut >= 0) {
+                ASSERT_EQ(::truncate(name.c_str(), cut), 0);
+            }
+        }
+        EXPECT_EQ(session->RunSteps(ReportKeysThenQuit(dir.Path("out.txt")),
+                                    [](ProgramState& state) { MainLoop(state); }),
+                  0);
+        std::string want = std::string("Comparing a.bin and b.bin\r\n") + c.closing;
+        for (const auto& [mark, path] : {std::pair{"{a}", a}, std::pair{"{b}", b}}) {
+            const size_t at = want.find(mark);
+            if (at != std::string::npos) want.replace(at, 3, path);
+        }
+        EXPECT_EQ(TextOf(dir.Read("out.txt")), want);
     }
 }
 

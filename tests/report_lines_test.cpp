@@ -71,4 +71,17 @@ TEST(ReportLines, HeaderAndClosingLines) {
     EXPECT_EQ(ReportClosingLines(5000000000, false, ""), "\r\n5000000000 differences found\r\n");
 }
 
+// A file that ended early: the count line, a blank line and where it ended, the offset written
+// as a difference line writes it.
+TEST(ReportLines, TheLinesOfAFileThatEndedEarly) {
+    EXPECT_EQ(ReportEndedEarlyLines(0, "/w/b.bin", 0x64),
+              "No differences found\r\n\r\nFile /w/b.bin ended at 00000064\r\n");
+    EXPECT_EQ(ReportEndedEarlyLines(3, "/w/a.bin", 0),
+              "\r\n3 differences found\r\n\r\nFile /w/a.bin ended at 00000000\r\n");
+    EXPECT_EQ(ReportEndedEarlyLines(1, "/a", 0x1ABCDEF01),
+              "\r\n1 differences found\r\n\r\nFile /a ended at 1ABCDEF01\r\n");
+    EXPECT_EQ(ReportEndedEarlyLines(0, "/a", 0xFEDCBA9876543210),
+              "No differences found\r\n\r\nFile /a ended at FEDCBA9876543210\r\n");
+}
+
 }  // namespace

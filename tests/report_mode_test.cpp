@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "support/headless_run.h"
 #include "support/report_fixture.h"
 #include "support/run_binary.h"
+#include "view/file_window.h"
 
 namespace {
 
@@ -69,7 +71,8 @@ TEST(ReportMode, ExitCodesAndTheReportF2Writes) {
     // Relative names are made absolute, as start-up does, for the line naming the longer file.
     dir.Write("long.bin", base);
     dir.Write("short.bin", Bytes(base.begin(), base.begin() + 5));
-    const BinaryRun relative = RunBinary({"--report", "rel.txt", "long.bin", "short.bin"}, dir.path);
+    const BinaryRun relative =
+        RunBinary({"--report", "rel.txt", "long.bin", "short.bin"}, dir.path);
     EXPECT_EQ(relative.exit_code, 1);
     const std::string text = TextOf(dir.Read("rel.txt"));
     EXPECT_NE(text.find("\r\nFile " + dir.path + "/long.bin is longer\r\n"), std::string::npos);
@@ -93,11 +96,13 @@ TEST(ReportMode, TroubleGivesTwoAndOneLine) {
     const std::vector<Case> cases = {
         {"first missing", {"--report", "out", "nope", b}, "File not found " + dir.Path("nope")},
         {"second missing", {"--report", "out", a, "nope"}, "File not found " + dir.Path("nope")},
-        {"both missing: the first is told", {"--report", "out", "x1", "x2"},
+        {"both missing: the first is told",
+         {"--report", "out", "x1", "x2"},
          "File not found " + dir.Path("x1")},
         {"first empty", {"--report", "out", empty, b}, "ERROR - " + empty + " is a null file"},
         {"second empty", {"--report", "out", a, empty}, "ERROR - " + empty + " is a null file"},
-        {"a FIFO to compare", {"--report", "out", dir.Path("fifo"), b},
+        {"a FIFO to compare",
+         {"--report", "out", dir.Path("fifo"), b},
          "File not found " + dir.Path("fifo")},
         {"OUT is the first file", {"--report", a, a, b}, "Unable to create file " + a},
         {"OUT is a link of the second", {"--report", "hard", a, b}, "Unable to create file hard"},
@@ -192,10 +197,64 @@ struct FakeConsole {
     }
 };
 
-int RunInProcess(FakeConsole& console, const std::vector<std::string>& args) {
+int RunInProcess(FakeConsole& console, const std::vector<std::string>& args,
+                 const std::function<void(FileOps& ops)>& adjust_file_ops = {}) {
     auto state = std::make_unique<ProgramState>();
     state->args = args;
+    if (adjust_file_ops) adjust_file_ops(state->files.ops);
     return RunReportMode(*state, console.Table());
+}
+
+// A file that shrinks while the report is written ends the comparison there: exit 1, and the
+// report's last line tells which file ended where, the same lines as F2 writes.
+TEST(ReportMode, AFileThatShrinksDuringTheRun) {
+    ScratchFolder dir;
+    const Bytes base = SeededBytes(300000, 5);
+    struct Case {
+        const char* what;
+        Bytes second;
+        const char* closing;
+    };
+    const std::vector<Case> cases = {
+        {"identical up to there", base, "No differences found\r\n"},
+        {"a difference before it", Changed(base, {7, 200}),
+         "00000007: %02X %02X\r\n\r\n1 differences found\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string a = dir.Write("a.bin", base);
+        const std::string b = dir.Write("b.bin", c.second);
+        // The second file loses all but its first 100 bytes at the comparison's first read.
+        const auto shrink_at_first_block = [b](FileOps& ops) {
+            auto shrunk = std::make_shared<bool>(false);
+            ops.read = [b, shrunk, real_read = ops.read](int fd, void* buffer, size_t count) {
+                if (!*shrunk && count > static_cast<size_t>(kWindowSize)) {
+                    *shrunk = true;
+                    if (::truncate(b.c_str(), 100) != 0) return ssize_t{-1};
+                }
+                return real_read(fd, buffer, count);
+            };
+        };
+        FakeConsole quiet;
+        quiet.terminal = false;
+        EXPECT_EQ(RunInProcess(quiet, {"zrv", "--report", dir.Path("out.txt"), a, b},
+                               shrink_at_first_block),
+                  1);
+        EXPECT_TRUE(quiet.written.empty());
+        char closing[100];
+        std::snprintf(closing, sizeof closing, c.closing, base[7], c.second[7]);
+        const std::string report = TextOf(dir.Read("out.txt"));
+        EXPECT_EQ(report, "Comparing a.bin and b.bin\r\n" + std::string(closing) + "\r\nFile " + b +
+                              " ended at 00000064\r\n");
+
+        dir.Write("b.bin", c.second);
+        HeadlessConfig config;
+        config.args = {"zrv", a, b};
+        config.keys = ReportKeysThenQuit(dir.Path("f2.txt"));
+        config.adjust_file_ops = shrink_at_first_block;
+        EXPECT_EQ(RunHeadless(std::move(config)).exit_code, 0);
+        EXPECT_EQ(TextOf(dir.Read("f2.txt")), report);
+    }
 }
 
 // After a second, "zrv: NN%" rewritten in place at most ten times a second with a growing

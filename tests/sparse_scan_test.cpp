@@ -20,70 +20,12 @@
 #include "commands/block_scanner.h"
 #include "commands/search_kernels.h"
 #include "support/fixture_files.h"
+#include "support/hole_report.h"
 #include "system/file_access.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// [begin, end) ranges that hold data, ascending; everything else is a hole.
-using Extents = std::vector<std::pair<int64_t, int64_t>>;
-
-// What the stand-in file system knows: the data extents of each file by inode, and the bytes
-// each descriptor read.
-struct HoleReport {
-    std::map<ino_t, Extents> data;
-    bool reports_holes = true;
-    std::map<int, int64_t> bytes_read;
-};
-
-ino_t InodeOf(int fd) {
-    struct stat info {};
-    ::fstat(fd, &info);
-    return info.st_ino;
-}
-
-int64_t SizeOf(int fd) {
-    struct stat info {};
-    ::fstat(fd, &info);
-    return info.st_size;
-}
-
-void ReportHoles(FileOps& ops, const std::shared_ptr<HoleReport>& report) {
-    ops.seek_data = [report](int fd, off_t offset) -> off_t {
-        if (!report->reports_holes) {
-            errno = EINVAL;
-            return -1;
-        }
-        const int64_t size = SizeOf(fd);
-        for (const auto& [begin, end] : report->data[InodeOf(fd)]) {
-            if (end > offset && begin < size) return std::max<int64_t>(offset, begin);
-        }
-        errno = ENXIO;
-        return -1;
-    };
-    ops.seek_hole = [report](int fd, off_t offset) -> off_t {
-        if (!report->reports_holes) {
-            errno = EINVAL;
-            return -1;
-        }
-        const int64_t size = SizeOf(fd);
-        if (offset >= size) {
-            errno = ENXIO;
-            return -1;
-        }
-        for (const auto& [begin, end] : report->data[InodeOf(fd)]) {
-            if (offset >= begin && offset < end) return std::min(end, size);
-        }
-        return offset;
-    };
-    auto real_read = ops.read;
-    ops.read = [report, real_read](int fd, void* buffer, size_t count) {
-        const ssize_t got = real_read(fd, buffer, count);
-        if (got > 0) report->bytes_read[fd] += got;
-        return got;
-    };
-}
 
 // A file of the size whose bytes outside the extents are zeros.
 struct SparseLayout {
@@ -129,7 +71,7 @@ struct Files {
         report->data[InodeOf(a.fd)] = upper.data;
         report->data[InodeOf(b.fd)] = lower.data;
     }
-    int64_t ReadOf(const DiskFile& file) { return report->bytes_read[file.fd]; }
+    int64_t ReadOf(const DiskFile& file) { return report->bytes_read[InodeOf(file.fd)]; }
 };
 
 // Every find of a scan: the differing positions of two files, or the places of a pattern in

@@ -74,13 +74,16 @@ int64_t ReadAt(FileLayer& files, DiskFile& file, int64_t position, uint8_t* buff
 }
 
 // Reads the block pair at the offsets: up to count bytes of file A, and of file B as many as
-// file A gave. Gives the bytes both hold, or -1 on a failed read.
+// file A gave. Gives the bytes both hold, or -1 on a failed read; *short_file is the file that
+// gave fewer bytes than it was asked for (B when both did), None when neither did.
 int64_t ReadPair(FileLayer& files, const BlockScanRequest& request, ScanRun& run, BlockPair& pair,
-                 int64_t count) {
+                 int64_t count, ScanEndedFile* short_file) {
     int64_t got = ReadAt(files, *request.a.file, pair.offset_a, run.buffer_a.get(), count, &pair.a);
+    *short_file = got < count ? ScanEndedFile::A : ScanEndedFile::None;
     if (got > 0 && request.b.file != nullptr) {
         const int64_t got_b =
             ReadAt(files, *request.b.file, pair.offset_b, run.buffer_b.get(), got, &pair.b);
+        if (got_b >= 0 && got_b < got) *short_file = ScanEndedFile::B;
         got = got_b < 0 ? -1 : std::min(got, got_b);
     }
     return got;
@@ -117,20 +120,22 @@ int64_t HoleRun(FileLayer& files, const BlockScanRequest& request, ScanRun& run,
                        : HoleBelow(files, probe, span.end - distance, remaining);
     };
     int64_t hole = hole_of(request.a, run.probe_a);
-    if (hole > 0 && request.b.file != nullptr) hole = std::min(hole, hole_of(request.b, run.probe_b));
+    if (hole > 0 && request.b.file != nullptr)
+        hole = std::min(hole, hole_of(request.b, run.probe_b));
     return hole;
 }
 
 }  // namespace
 
 ScanOutcome ScanBlocks(FileLayer& files, const BlockScanRequest& request, const BlockVisitor& visit,
-                       const ScanStopCheck& stop, int64_t* passed) {
+                       const ScanStopCheck& stop, int64_t* passed, ScanEndedFile* ended) {
     const bool forward = request.direction == ScanDirection::Forward;
     int64_t remaining = ScanLength(request);  // bytes of the span not yet passed
     const auto note_passed = [passed](int64_t bytes) {
         if (passed != nullptr) *passed = bytes;
     };
     note_passed(0);
+    if (ended != nullptr) *ended = ScanEndedFile::None;
     if (remaining == 0) return ScanOutcome::ReachedEnd;
     ScanRun run;
     if (!TakeBuffers(run, request.b.file != nullptr)) return ScanOutcome::NoMemory;
@@ -162,13 +167,21 @@ ScanOutcome ScanBlocks(FileLayer& files, const BlockScanRequest& request, const 
         if (request.b.file != nullptr) {
             pair.offset_b = forward ? request.b.begin + distance : request.b.end - distance - asked;
         }
-        const int64_t count = ReadPair(files, request, run, pair, asked);
+        ScanEndedFile short_file = ScanEndedFile::None;
+        const int64_t count = ReadPair(files, request, run, pair, asked, &short_file);
         if (count < 0) return ScanOutcome::ReadFailed;
         if (stop && stop()) return ScanOutcome::StopAsked;
-        if (count == 0) return ScanOutcome::ReachedEnd;
+        const auto note_ended = [ended, short_file] {
+            if (ended != nullptr) *ended = short_file;
+        };
+        if (count == 0) {
+            note_ended();
+            return ScanOutcome::ReachedEnd;
+        }
         pair.count = count;
         if (visit(pair) == ScanVerdict::Stop) return ScanOutcome::VisitorStopped;
         note_passed(distance + count);
+        note_ended();
         const int64_t advance = asked - request.overlap;
         if (count < asked || asked == remaining || advance <= 0) return ScanOutcome::ReachedEnd;
         distance += advance;

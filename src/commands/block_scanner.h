@@ -37,7 +37,10 @@
 // counts as a failure of its first read. The files' positions are left wherever the reads left
 // them. `passed`, when given, tells how far the scan got: the bytes of each span, counted from
 // its start side, that visited pairs and left-out holes covered; at the end of the span that is
-// the shorter span's length, and less when a file ended before it.
+// the shorter span's length, and less when a file ended before it. `ended`, when given, tells
+// which file did so: the one whose read gave fewer bytes than asked, so the one that ended
+// first, and file A when both ended at one place (file B is only asked for what A gave); None
+// when the scan ended otherwise.
 #pragma once
 
 #include <cstdint>
@@ -80,9 +83,13 @@ enum class ScanVerdict { GoOn, Stop };
 
 enum class ScanOutcome { VisitorStopped, ReachedEnd, StopAsked, ReadFailed, NoMemory };
 
+// The file whose early end ended a scan.
+enum class ScanEndedFile { None, A, B };
+
 using BlockVisitor = std::function<ScanVerdict(const BlockPair& pair)>;
 // Asked between blocks; true ends the scan (the search passes "Esc typed").
 using ScanStopCheck = std::function<bool()>;
 
 ScanOutcome ScanBlocks(FileLayer& files, const BlockScanRequest& request, const BlockVisitor& visit,
-                       const ScanStopCheck& stop = {}, int64_t* passed = nullptr);
+                       const ScanStopCheck& stop = {}, int64_t* passed = nullptr,
+                       ScanEndedFile* ended = nullptr);

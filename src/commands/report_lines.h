@@ -53,10 +53,9 @@ inline void PutHexWord(char* out, uint32_t value) {
 
 }  // namespace report_lines_detail
 
-// Writes the difference line for the offset into `out` (room for kLongestReportLine bytes) and
-// gives its length. Inline and without loops: a report may hold one line per byte of a file.
-inline size_t FormatReportLine(char* out, uint64_t offset, uint8_t first, uint8_t second) {
-    using report_lines_detail::PutHexPair;
+// Writes the offset as a difference line starts with it into `out` (room for 16 bytes) and
+// gives its length: 8 upper-case hex digits with leading zeros, more when the offset needs them.
+inline size_t FormatReportOffset(char* out, uint64_t offset) {
     using report_lines_detail::PutHexWord;
     char* p = out;
     const auto high = static_cast<uint32_t>(offset >> 32);
@@ -69,6 +68,14 @@ inline size_t FormatReportLine(char* out, uint64_t offset, uint8_t first, uint8_
         p += high_digits;
     }
     PutHexWord(p, static_cast<uint32_t>(offset));
+    return static_cast<size_t>(p + 8 - out);
+}
+
+// Writes the difference line for the offset into `out` (room for kLongestReportLine bytes) and
+// gives its length. Inline and without loops: a report may hold one line per byte of a file.
+inline size_t FormatReportLine(char* out, uint64_t offset, uint8_t first, uint8_t second) {
+    using report_lines_detail::PutHexPair;
+    char* p = out + FormatReportOffset(out, offset) - 8;
     p[8] = ':';
     p[9] = ' ';
     PutHexPair(p + 10, first);
@@ -122,3 +129,7 @@ std::string ReportHeaderLine(std::string_view first_name, std::string_view secon
 // then, when the files' sizes differ, a blank line and "File PATH is longer".
 std::string ReportClosingLines(int64_t difference_count, bool sizes_differ,
                                std::string_view longer_path);
+// After the difference lines of a comparison that ended early because a file ended before the
+// shorter FileSize: the count line as above, then a blank line and "File PATH ended at OFFSET",
+// the offset as a difference line writes it. It takes the place of the "is longer" line.
+std::string ReportEndedEarlyLines(int64_t difference_count, std::string_view path, uint64_t offset);

@@ -20,8 +20,8 @@ constexpr size_t kPieceBytes = 256 * 1024;
 struct ReportWriting {
     FileLayer& files;
     DiskFile& target;
-    std::unique_ptr<char[]> lines{};  // the line buffer
-    size_t held = 0;                // bytes of lines in it
+    std::unique_ptr<char[]> lines{};             // the line buffer
+    size_t held = 0;                             // bytes of lines in it
     std::unique_ptr<DifferingChunk[]> chunks{};  // the differing chunks of one piece
     int64_t differences = 0;
     bool write_failed = false;
@@ -109,9 +109,15 @@ ScanVerdict VisitPair(ReportWriting& w, const BlockPair& pair) {
     return WriteHeldLines(w) ? ScanVerdict::GoOn : ScanVerdict::Stop;
 }
 
-std::string ClosingLines(const ReportRequest& request, int64_t differences) {
+std::string ClosingLines(const ReportRequest& request, const ReportResult& result) {
     const ReportSide& first = request.first;
     const ReportSide& second = request.second;
+    const int64_t differences = result.DifferenceCount;
+    if (result.ended_early != ScanEndedFile::None) {
+        const ReportSide& ended = result.ended_early == ScanEndedFile::A ? first : second;
+        return ReportEndedEarlyLines(differences, ended.FullPath,
+                                     static_cast<uint64_t>(result.compared));
+    }
     const std::string_view longer =
         first.FileSize > second.FileSize ? first.FullPath : second.FullPath;
     return ReportClosingLines(differences, first.FileSize != second.FileSize, longer);
@@ -121,7 +127,7 @@ std::string ClosingLines(const ReportRequest& request, int64_t differences) {
 
 int64_t ReportLength(const ReportRequest& request) {
     return request.first.FileSize < request.second.FileSize ? request.first.FileSize
-                                                             : request.second.FileSize;
+                                                            : request.second.FileSize;
 }
 
 ReportResult WriteCompareReport(FileLayer& files, const ReportRequest& request,
@@ -145,15 +151,15 @@ ReportResult WriteCompareReport(FileLayer& files, const ReportRequest& request,
     BlockScanRequest scan;
     scan.a = ScanSpan{request.first.file, 0, result.length};
     scan.b = ScanSpan{request.second.file, 0, result.length};
+    // Where both files hold zeros there is no difference: the holes they share go unread.
+    scan.zeros_hold_nothing = true;
     const ScanOutcome scanned = ScanBlocks(
         files, scan,
         [&](const BlockPair& pair) {
             if (progress) progress(pair.offset_a, result.length);
-            const ScanVerdict verdict = VisitPair(w, pair);
-            if (verdict == ScanVerdict::GoOn) result.compared = pair.offset_a + pair.count;
-            return verdict;
+            return VisitPair(w, pair);
         },
-        stop);
+        stop, &result.compared, &result.ended_early);
     result.DifferenceCount = w.differences;
     switch (scanned) {
         case ScanOutcome::ReachedEnd:
@@ -174,7 +180,7 @@ ReportResult WriteCompareReport(FileLayer& files, const ReportRequest& request,
             return result;
     }
     if (progress) progress(result.compared, result.length);
-    const std::string closing = ClosingLines(request, w.differences);
+    const std::string closing = ClosingLines(request, result);
     if (!WriteChecked(w, closing.data(), closing.size())) {
         result.outcome = ReportOutcome::WriteFailed;
         result.io_code = w.io_code;

@@ -8,20 +8,23 @@
 // header line, one line per differing offset in ascending order (report_lines.h), then, when
 // the comparison finished, the closing lines: the count or "No differences found" and, for
 // files of different FileSize, the line naming the longer file by its FullPath. A read that
-// gives fewer bytes than asked (a file shrank) ends the comparison there as at the end of the
-// file: no line is made from a byte that was not read.
+// gives fewer bytes than asked (a file shrank) ends the comparison there: no line is made from
+// a byte that was not read, and the line naming the longer file gives way to one naming, by its
+// FullPath, the file that ended, with the offset it ended at (the first file's when both ended
+// there).
 //
 // How. The files are read in step from offset 0 by the block scanner (block_scanner.h);
-// equal stretches are skipped with the vector kernel FirstDifference. Lines gather in a line
-// buffer of kReportLineBufferSize bytes, which is written out whenever the next line would not
-// fit and at the end of every block, so a report that stops keeps every line of the blocks
+// equal stretches are skipped with the vector kernel FirstDifference, and the holes both files
+// share (zeros in both, so no difference) are left out unread. Lines gather in a line buffer
+// of kReportLineBufferSize bytes, which is written out whenever the next line would not fit
+// and at the end of every block, so a report that stops keeps every line of the blocks
 // compared. Every write is checked, the header's and the closing lines' too: the first that
 // fails (or writes short) ends the report with WriteFailed. The target is neither closed nor
 // truncated here; IoResult is 0 afterwards.
 //
-// Calls. `stop` is asked after each block read (true ends the report, Stopped, with no closing
-// lines); `progress` is told the bytes of each file compared so far, before each block and once
-// more when the comparison finished.
+// Calls. `stop` is asked after each block read and each hole left out (true ends the report,
+// Stopped, with no closing lines); `progress` is told the bytes of each file compared so far,
+// before each block read and once more when the comparison finished.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +54,8 @@ struct ReportResult {
     int64_t DifferenceCount = 0;
     int64_t compared = 0;  // bytes of each file compared
     int64_t length = 0;    // S, the driving file's FileSize
+    // The file that ended before S (first or second of the request); then compared < length.
+    ScanEndedFile ended_early = ScanEndedFile::None;
     uint16_t io_code = 0;  // WriteFailed: the write's IoResult
 };
 
