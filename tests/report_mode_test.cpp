@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -69,7 +71,8 @@ TEST(ReportMode, ExitCodesAndTheReportF2Writes) {
     // Relative names are made absolute, as start-up does, for the line naming the longer file.
     dir.Write("long.bin", base);
     dir.Write("short.bin", Bytes(base.begin(), base.begin() + 5));
-    const BinaryRun relative = RunBinary({"--report", "rel.txt", "long.bin", "short.bin"}, dir.path);
+    const BinaryRun relative =
+        RunBinary({"--report", "rel.txt", "long.bin", "short.bin"}, dir.path);
     EXPECT_EQ(relative.exit_code, 1);
     const std::string text = TextOf(dir.Read("rel.txt"));
     EXPECT_NE(text.find("\r\nFile " + dir.path + "/long.bin is longer\r\n"), std::string::npos);
@@ -93,17 +96,27 @@ TEST(ReportMode, TroubleGivesTwoAndOneLine) {
     const std::vector<Case> cases = {
         {"first missing", {"--report", "out", "nope", b}, "File not found " + dir.Path("nope")},
         {"second missing", {"--report", "out", a, "nope"}, "File not found " + dir.Path("nope")},
-        {"both missing: the first is told", {"--report", "out", "x1", "x2"},
+        {"both missing: the first is told",
+         {"--report", "out", "x1", "x2"},
          "File not found " + dir.Path("x1")},
         {"first empty", {"--report", "out", empty, b}, "ERROR - " + empty + " is a null file"},
         {"second empty", {"--report", "out", a, empty}, "ERROR - " + empty + " is a null file"},
-        {"a FIFO to compare", {"--report", "out", dir.Path("fifo"), b},
+        {"a FIFO to compare",
+         {"--report", "out", dir.Path("fifo"), b},
          "File not found " + dir.Path("fifo")},
         {"OUT is the first file", {"--report", a, a, b}, "Unable to create file " + a},
         {"OUT is a link of the second", {"--report", "hard", a, b}, "Unable to create file hard"},
         {"OUT is a FIFO", {"--report", "fifo", a, b}, "Unable to create file fifo"},
-        {"OUT is a folder", {"--report", "folder", a, b}, "Unable to create file folder"},
-        {"OUT in no folder", {"--report", "no/such", a, b}, "Unable to create file no/such"},
+        // The system's own reason for the call that failed.
+        {"OUT is a folder",
+         {"--report", "folder", a, b},
+         "Unable to create file folder: Is a directory\n"},
+        {"OUT in no folder",
+         {"--report", "no/such", a, b},
+         "Unable to create file no/such: No such file or directory\n"},
+        {"OUT's name too long",
+         {"--report", std::string(300, 'n'), a, b},
+         "Unable to create file " + std::string(300, 'n') + ": File name too long\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,12 +175,38 @@ TEST(ReportMode, StandardOutput) {
     EXPECT_EQ(onto_first.error_output, "Standard output is one of the compared files\n");
     EXPECT_EQ(dir.Read("a.bin"), first);
 
+    // A closed standard output is not taken by a file opened meanwhile (the first to compare).
+    const BinaryRun closed =
+        RunBinary({"--report", "-", a, b}, "", "", false, {.close_output = true});
+    EXPECT_EQ(closed.exit_code, 2);
+    EXPECT_EQ(closed.error_output, "Disk I/O error on standard output: Bad file descriptor\n");
+    EXPECT_EQ(dir.Read("a.bin"), first);
+
     // Appending to another file is fine.
     dir.Write("log.txt", "before\n");
     const BinaryRun appended = RunBinary({"--report", "-", a, a}, "", dir.Path("log.txt"), true);
     EXPECT_EQ(appended.exit_code, 0);
     EXPECT_EQ(TextOf(dir.Read("log.txt")),
               "before\nComparing a.bin and a.bin\r\nNo differences found\r\n");
+}
+
+// A report beyond the file size limit (ulimit -f) is a failed write, not the end of the program.
+TEST(ReportMode, AReportBeyondTheFileSizeLimitIsADiskError) {
+    ScratchFolder dir;
+    const Bytes first = SeededBytes(20000, 5);
+    const std::string a = dir.Write("a.bin", first);
+    const std::string b = dir.Write("b.bin", SeededBytes(20000, 6));
+    const ChildSetup limited{.file_size_limit = 8192};
+
+    const BinaryRun named = RunBinary({"--report", "out.txt", a, b}, dir.path, "", false, limited);
+    EXPECT_EQ(named.exit_code, 2);
+    EXPECT_EQ(named.error_output, "Disk I/O error writing out.txt: File too large\n");
+    EXPECT_EQ(dir.Read("out.txt").size(), 8192u);
+
+    const BinaryRun output =
+        RunBinary({"--report", "-", a, b}, "", dir.Path("stdout.txt"), false, limited);
+    EXPECT_EQ(output.exit_code, 2);
+    EXPECT_EQ(output.error_output, "Disk I/O error writing standard output: File too large\n");
 }
 
 // The console of one in-process run: a clock that moves on at every look, and what went to
@@ -192,10 +231,46 @@ struct FakeConsole {
     }
 };
 
-int RunInProcess(FakeConsole& console, const std::vector<std::string>& args) {
+int RunInProcess(FakeConsole& console, const std::vector<std::string>& args,
+                 const std::function<void(FileOps&)>& adjust_ops = {}) {
     auto state = std::make_unique<ProgramState>();
     state->args = args;
+    if (adjust_ops) adjust_ops(state->files.ops);
     return RunReportMode(*state, console.Table());
+}
+
+// An OUT the system refuses is told with the system's own text for the refusal.
+TEST(ReportMode, ARefusedOutIsToldWithTheSystemsReason) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(100));
+    const std::string b = dir.Write("b.bin", CountingBytes(100, 1));
+    const std::string out = dir.Path("out.txt");
+    struct Case {
+        int error;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{EROFS, "Read-only file system"}, Case{EACCES, "Permission denied"},
+          Case{EPERM, "Operation not permitted"}, Case{ENFILE, "Too many open files in system"},
+          Case{ENOSPC, "No space left on device"}}) {
+        const int error = c.error;
+        const std::string text = c.text;
+        SCOPED_TRACE(text);
+        FakeConsole console;
+        console.terminal = false;
+        const int code = RunInProcess(console, {"zrv", "--report", out, a, b}, [&](FileOps& ops) {
+            ops.open = [&, open = ops.open](const char* path, int flags, mode_t mode) {
+                if (out == path) {
+                    errno = error;
+                    return -1;
+                }
+                return open(path, flags, mode);
+            };
+        });
+        EXPECT_EQ(code, 2);
+        ASSERT_EQ(console.written.size(), 1u);
+        EXPECT_EQ(console.written[0].second, "Unable to create file " + out + ": " + text + "\n");
+    }
 }
 
 // After a second, "zrv: NN%" rewritten in place at most ten times a second with a growing
