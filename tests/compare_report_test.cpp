@@ -150,6 +150,25 @@ TEST(CompareReport, TheProgressBoxShowsBothNamesAndTheBarFillsFromTheLeft) {
     EXPECT_EQ(RowText(run.at_poll.front(), 24), FunctionKeyBarText(KeyBar::NumbersOnly));
 }
 
+// Names beyond ASCII are drawn as their glyphs, one cell per character, and centred by their
+// characters: "é-ünï.bin" is 9 cells from column (80 - 9) div 2 + 1; an invalid byte keeps its
+// own glyph.
+TEST(CompareReport, TheProgressBoxShowsNamesAsTheirGlyphs) {
+    ScratchFolder dir;
+    const Bytes first = SeededBytes(3 << 20, 4);
+    const std::string a = dir.Write("\xc3\xa9-\xc3\xbcn\xc3\xaf.bin", first);
+    const std::string b = dir.Write("x\xff", EveryHundredthChanged(first));
+    const HeadlessResult run = RunReport(a, b, ReportKeysThenQuit(dir.Path("out.txt")));
+    ASSERT_EQ(run.exit_code, 0);
+    const int half = run.state->geo.HalfRows;
+    ASSERT_GE(run.at_poll.size(), 2u);
+    const TextScreen& screen = run.at_poll.front();
+    EXPECT_EQ(RowText(screen, half + 4, 36, 44), "\x82-\x81n\x8b.bin");
+    EXPECT_EQ(CellAt(screen, 35, half + 4).ch, ' ');
+    EXPECT_EQ(CellAt(screen, 45, half + 4).ch, ' ');
+    EXPECT_EQ(RowText(screen, half + 6, 40, 41), "x\xff");  // (80 - 2) div 2 + 1
+}
+
 // Esc typed ahead is seen at the first look between blocks: the report keeps its header and
 // has no closing lines; other keys typed meanwhile are dropped and never reach the main loop.
 TEST(CompareReport, KeysTypedDuringTheComparison) {

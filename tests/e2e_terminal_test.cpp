@@ -23,11 +23,15 @@ class TerminalEndToEnd : public ::testing::Test {
   protected:
     // The shell prints a line and notes the terminal modes, runs zrv over two small files, then
     // reports in one line zrv's exit status and whether the modes are as they were, and stays.
-    std::string Command() const {
-        const std::string first = folder_.Write("first.bin", "hello world\n");
-        const std::string second = folder_.Write("second.bin", "hello there\n");
-        return std::string("printf '%s\\n' ") + ShellQuote(kShellText) + "; modes=$(stty -g); " +
-               ShellQuote(ZRV_BINARY) + " " + ShellQuote(first) + " " + ShellQuote(second) +
+    // `setup` runs in the shell first (in the scratch folder); the files' contents can be given.
+    std::string Command(const std::string& setup = "",
+                        const std::string& first_bytes = "hello world\n",
+                        const std::string& second_bytes = "hello there\n") const {
+        const std::string first = folder_.Write("first.bin", first_bytes);
+        const std::string second = folder_.Write("second.bin", second_bytes);
+        return "cd " + ShellQuote(folder_.path) + "; " + setup + "printf '%s\\n' " +
+               ShellQuote(kShellText) + "; modes=$(stty -g); " + ShellQuote(ZRV_BINARY) + " " +
+               ShellQuote(first) + " " + ShellQuote(second) +
                "; status=$?; [ \"$(stty -g)\" = \"$modes\" ] && m=kept || m=changed;"
                " echo \"zrv exit $status, modes $m\"; exec sleep 600";
     }
@@ -108,6 +112,13 @@ TEST_F(TerminalEndToEnd, EndingSignalsGiveTheTerminalBackWithTheirCodes) {
         {SIGTERM, "SIGTERM in the search box", {"F7", "4"}},
         {SIGHUP, "SIGHUP in the hex converter", {"F3", "7"}},
         {SIGINT, "SIGINT in a warning", {"S-F7"}},
+        {SIGUSR1, "SIGUSR1", {}},
+        {SIGUSR2, "SIGUSR2 in the search box", {"F7", "4"}},
+        {SIGALRM, "SIGALRM", {}},
+        {SIGVTALRM, "SIGVTALRM", {}},
+        {SIGPROF, "SIGPROF", {}},
+        {SIGXCPU, "SIGXCPU", {}},
+        {SIGPIPE, "SIGPIPE in the hex converter", {"F3", "7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,6 +141,30 @@ TEST_F(TerminalEndToEnd, EndingSignalsGiveTheTerminalBackWithTheirCodes) {
             << tmux.Capture();
         ExpectTerminalGivenBack(tmux);
     }
+}
+
+// Under a file size limit (ulimit -f, in blocks of 512 bytes) a report that outgrows it is a
+// failed write: "Disk I/O error", and the program goes on and quits normally.
+TEST_F(TerminalEndToEnd, AReportBeyondTheFileSizeLimitIsADiskError) {
+    TmuxSession tmux(80, 25,
+                     Command("ulimit -f 8; ", std::string(8192, 'a'), std::string(8192, 'b')));
+    ASSERT_TRUE(tmux.started());
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux, 25); })) << tmux.Capture();
+    tmux.SendKeys({"F2"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return CapturedText(tmux.CaptureRows().back()).rfind("1       2", 0) == 0;
+    })) << tmux.Capture();
+    tmux.SendText("r.txt");
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "Disk I/O error"); }))
+        << tmux.Capture();
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux, 25); })) << tmux.Capture();
+    tmux.SendKeys({"F10"});
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); })) << tmux.Capture();
+    EXPECT_TRUE(Shows(tmux, "zrv exit 0,")) << tmux.Capture();
+    ExpectTerminalGivenBack(tmux);
+    EXPECT_EQ(folder_.Read("r.txt").size(), 8u * 512u);
 }
 
 TEST_F(TerminalEndToEnd, RefusesATerminalNarrowerThan80ColumnsBeforeTakingItOver) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -107,8 +108,16 @@ TEST(ReportMode, TroubleGivesTwoAndOneLine) {
         {"OUT is the first file", {"--report", a, a, b}, "Unable to create file " + a},
         {"OUT is a link of the second", {"--report", "hard", a, b}, "Unable to create file hard"},
         {"OUT is a FIFO", {"--report", "fifo", a, b}, "Unable to create file fifo"},
-        {"OUT is a folder", {"--report", "folder", a, b}, "Unable to create file folder"},
-        {"OUT in no folder", {"--report", "no/such", a, b}, "Unable to create file no/such"},
+        // The system's own reason for the call that failed.
+        {"OUT is a folder",
+         {"--report", "folder", a, b},
+         "Unable to create file folder: Is a directory\n"},
+        {"OUT in no folder",
+         {"--report", "no/such", a, b},
+         "Unable to create file no/such: No such file or directory\n"},
+        {"OUT's name too long",
+         {"--report", std::string(300, 'n'), a, b},
+         "Unable to create file " + std::string(300, 'n') + ": File name too long\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,12 +176,38 @@ TEST(ReportMode, StandardOutput) {
     EXPECT_EQ(onto_first.error_output, "Standard output is one of the compared files\n");
     EXPECT_EQ(dir.Read("a.bin"), first);
 
+    // A closed standard output is not taken by a file opened meanwhile (the first to compare).
+    const BinaryRun closed =
+        RunBinary({"--report", "-", a, b}, "", "", false, {.close_output = true});
+    EXPECT_EQ(closed.exit_code, 2);
+    EXPECT_EQ(closed.error_output, "Disk I/O error on standard output: Bad file descriptor\n");
+    EXPECT_EQ(dir.Read("a.bin"), first);
+
     // Appending to another file is fine.
     dir.Write("log.txt", "before\n");
     const BinaryRun appended = RunBinary({"--report", "-", a, a}, "", dir.Path("log.txt"), true);
     EXPECT_EQ(appended.exit_code, 0);
     EXPECT_EQ(TextOf(dir.Read("log.txt")),
               "before\nComparing a.bin and a.bin\r\nNo differences found\r\n");
+}
+
+// A report beyond the file size limit (ulimit -f) is a failed write, not the end of the program.
+TEST(ReportMode, AReportBeyondTheFileSizeLimitIsADiskError) {
+    ScratchFolder dir;
+    const Bytes first = SeededBytes(20000, 5);
+    const std::string a = dir.Write("a.bin", first);
+    const std::string b = dir.Write("b.bin", SeededBytes(20000, 6));
+    const ChildSetup limited{.file_size_limit = 8192};
+
+    const BinaryRun named = RunBinary({"--report", "out.txt", a, b}, dir.path, "", false, limited);
+    EXPECT_EQ(named.exit_code, 2);
+    EXPECT_EQ(named.error_output, "Disk I/O error writing out.txt: File too large\n");
+    EXPECT_EQ(dir.Read("out.txt").size(), 8192u);
+
+    const BinaryRun output =
+        RunBinary({"--report", "-", a, b}, "", dir.Path("stdout.txt"), false, limited);
+    EXPECT_EQ(output.exit_code, 2);
+    EXPECT_EQ(output.error_output, "Disk I/O error writing standard output: File too large\n");
 }
 
 // The console of one in-process run: a clock that moves on at every look, and what went to
@@ -254,6 +289,40 @@ TEST(ReportMode, AFileThatShrinksDuringTheRun) {
         config.adjust_file_ops = shrink_at_first_block;
         EXPECT_EQ(RunHeadless(std::move(config)).exit_code, 0);
         EXPECT_EQ(TextOf(dir.Read("f2.txt")), report);
+    }
+}
+
+// An OUT the system refuses is told with the system's own text for the refusal.
+TEST(ReportMode, ARefusedOutIsToldWithTheSystemsReason) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(100));
+    const std::string b = dir.Write("b.bin", CountingBytes(100, 1));
+    const std::string out = dir.Path("out.txt");
+    struct Case {
+        int error;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{EROFS, "Read-only file system"}, Case{EACCES, "Permission denied"},
+          Case{EPERM, "Operation not permitted"}, Case{ENFILE, "Too many open files in system"},
+          Case{ENOSPC, "No space left on device"}}) {
+        const int error = c.error;
+        const std::string text = c.text;
+        SCOPED_TRACE(text);
+        FakeConsole console;
+        console.terminal = false;
+        const int code = RunInProcess(console, {"zrv", "--report", out, a, b}, [&](FileOps& ops) {
+            ops.open = [&, open = ops.open](const char* path, int flags, mode_t mode) {
+                if (out == path) {
+                    errno = error;
+                    return -1;
+                }
+                return open(path, flags, mode);
+            };
+        });
+        EXPECT_EQ(code, 2);
+        ASSERT_EQ(console.written.size(), 1u);
+        EXPECT_EQ(console.written[0].second, "Unable to create file " + out + ": " + text + "\n");
     }
 }
 

@@ -93,8 +93,7 @@ TEST(ReportTarget, RefusedTargetsAreLeftUntouched) {
         ASSERT_EQ(OpenFile(layer, first, a, OpenMode::Read), 0);
         ASSERT_EQ(OpenFile(layer, second, b, OpenMode::Read), 0);
         uint16_t code = 0;
-        EXPECT_EQ(OpenReportTarget(layer, c.name, ComparedFiles{&a, &b}, target, &code),
-                  c.outcome);
+        EXPECT_EQ(OpenReportTarget(layer, c.name, ComparedFiles{&a, &b}, target, &code), c.outcome);
         EXPECT_EQ(layer.IoResult, 0);
         EXPECT_EQ(target.is_open, c.outcome == TargetOutcome::Opened);
         if (c.outcome == TargetOutcome::Failed) {
@@ -122,8 +121,8 @@ TEST(ReportTarget, AnOpenOutputThatIsACompareFileIsRefused) {
     DiskFile a, b;
     ASSERT_EQ(OpenFile(layer, first, a, OpenMode::Read), 0);
     ASSERT_EQ(OpenFile(layer, second, b, OpenMode::Read), 0);
-    for (const auto& [name, outcome] : {std::pair{second, TargetOutcome::IsCompared},
-                                        std::pair{other, TargetOutcome::Opened}}) {
+    for (const auto& [name, outcome] :
+         {std::pair{second, TargetOutcome::IsCompared}, std::pair{other, TargetOutcome::Opened}}) {
         DiskFile output;
         output.fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(output.fd, 0);
@@ -136,9 +135,22 @@ TEST(ReportTarget, AnOpenOutputThatIsACompareFileIsRefused) {
     closed.fd = 1000;  // no such descriptor
     closed.is_open = true;
     uint16_t code = 0;
-    EXPECT_EQ(CheckOutputTarget(layer, closed, ComparedFiles{&a, &b}, &code), TargetOutcome::Failed);
+    EXPECT_EQ(CheckOutputTarget(layer, closed, ComparedFiles{&a, &b}, &code),
+              TargetOutcome::Failed);
     EXPECT_EQ(code, kOtherErrorBase + EBADF);
     EXPECT_EQ(layer.IoResult, 0);
+    // Open, but for reading only (a closed standard output held on /dev/null): a write would
+    // fail with EBADF, and so does the check.
+    DiskFile reading;
+    reading.fd = ::open(other.c_str(), O_RDONLY);
+    ASSERT_GE(reading.fd, 0);
+    reading.is_open = true;
+    code = 0;
+    EXPECT_EQ(CheckOutputTarget(layer, reading, ComparedFiles{&a, &b}, &code),
+              TargetOutcome::Failed);
+    EXPECT_EQ(code, kOtherErrorBase + EBADF);
+    EXPECT_EQ(layer.IoResult, 0);
+    CloseFile(layer, reading);
     CloseFile(layer, a);
     CloseFile(layer, b);
 }

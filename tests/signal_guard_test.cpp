@@ -18,10 +18,14 @@ volatile sig_atomic_t g_taken[NSIG];
 
 void Count(int signo) { g_taken[signo] = g_taken[signo] + 1; }
 
+// Every signal that ends the program from outside, and the one that stops it.
+constexpr int kHeld[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+                         SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGTSTP};
+
 class SignalGuard : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP}) {
+        for (int signo : kHeld) {
             g_taken[signo] = 0;
             struct sigaction count {};
             count.sa_handler = Count;
@@ -30,7 +34,7 @@ class SignalGuard : public ::testing::Test {
         }
     }
     void TearDown() override {
-        for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP}) {
+        for (int signo : kHeld) {
             sigaction(signo, &before_[signo], nullptr);
         }
     }
@@ -44,7 +48,7 @@ bool Pending(int signo) {
 }
 
 TEST_F(SignalGuard, ASignalDuringTheGuardIsTakenWhenItIsReleased) {
-    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP}) {
+    for (int signo : kHeld) {
         SCOPED_TRACE(signo);
         const HeldSignals held = HoldEndingSignals();
         raise(signo);

@@ -13,6 +13,7 @@
 #include "system/dialog_boxes.h"
 #include "system/line_editor.h"
 #include "system/message_box.h"
+#include "system/name_text.h"
 
 namespace {
 
@@ -39,9 +40,8 @@ bool AskReportTarget(ProgramState& state) {
     MouseShow(state);
     LineEditRules rules;
     rules.clear_attr = state.scheme.AttrField;
-    const EditResult result =
-        EditLine(state, kReportFieldLeft, kReportFieldRight, row,
-                 ExitOn({EditResult::Esc, EditResult::Enter}), rules);
+    const EditResult result = EditLine(state, kReportFieldLeft, kReportFieldRight, row,
+                                       ExitOn({EditResult::Esc, EditResult::Enter}), rules);
 
     // The name is the field's printable characters other than the blank, wherever they stand;
     // the field's row is the one now (a size change may have moved the box).
@@ -50,9 +50,10 @@ bool AskReportTarget(ProgramState& state) {
     return result != EditResult::Esc && !NamesNoFile(state.report.ReportTarget);
 }
 
-// A BareName centred on the screen, starting at column (80 - length) div 2 + 1; a name too long
-// for that starts at the first column and shows what fits.
-void WriteCentredName(ProgramState& state, const std::string& name, int row) {
+// A BareName centred on the screen by its characters, starting at column (80 - length) div 2 + 1;
+// a name too long for that starts at the first column and shows what fits.
+void WriteCentredName(ProgramState& state, const std::string& bare_name, int row) {
+    const std::string name = NameToScreenBytes(bare_name);
     const int length = static_cast<int>(std::min<size_t>(name.size(), kScreenCols));
     const int col = std::min((kScreenCols - length) / 2 + 1, kScreenCols - length);
     ConsoleGoto(state.screen, col, row);
@@ -72,8 +73,8 @@ void ShowProgressBox(ProgramState& state) {
 
 // Blackens the bar from its left end: cells 28 to 28 + m, m the 25ths of S compared.
 void DrawProgressBar(ProgramState& state, int64_t compared, int64_t length) {
-    const double part = length > 0 ? static_cast<double>(compared) / static_cast<double>(length)
-                                   : 1.0;
+    const double part =
+        length > 0 ? static_cast<double>(compared) / static_cast<double>(length) : 1.0;
     const int m = std::clamp(static_cast<int>(std::trunc(part * (kReportBarCells - 1))), 0,
                              kReportBarCells - 1);
     MouseHide(state);

@@ -6,7 +6,7 @@ TargetOutcome CheckOutputTarget(FileLayer& files, DiskFile& output, const Compar
     dev_t device{};
     ino_t inode{};
     *code = 0;
-    if (!FileIdentity(files, output, &device, &inode)) {
+    if (!OpenForWriting(files, output) || !FileIdentity(files, output, &device, &inode)) {
         *code = FetchIoResult(files);
         return TargetOutcome::Failed;
     }

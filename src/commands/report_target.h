@@ -5,9 +5,11 @@
 // (OpenMode::WriteKeeping: never blocking, no controlling terminal; a folder cannot be opened),
 // then looks at what the name led to: anything but a regular file (a FIFO, a device) or a file
 // that is one of the compared files (the same device and inode, whatever the name: links
-// included) is closed again untouched. Only a target that passes is emptied (length 0), ready for the report's first byte.
-// CheckOutputTarget makes the same identity check for a file opened elsewhere (standard output).
-// Both leave IoResult at 0; a failure's code is handed back in *code.
+// included) is closed again untouched. Only a target that passes is emptied (length 0), ready for
+// the report's first byte. CheckOutputTarget makes the same identity check for a file opened
+// elsewhere (standard output), after it made sure that the file is open for writing (else Failed
+// with kOtherErrorBase + EBADF: standard output closed, or held on /dev/null for reading in its
+// place). Both leave IoResult at 0; a failure's code is handed back in *code.
 #pragma once
 
 #include <array>

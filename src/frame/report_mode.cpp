@@ -91,6 +91,17 @@ std::string Reason(uint16_t code) {
     }
 }
 
+// Why OUT could not be opened: the system's own text for the call that failed (the refusal the
+// file layer kept from the open), else the text of the code.
+std::string TargetReason(const FileLayer& files, uint16_t code) {
+    const OpenRefusal& refusal = files.LastRefusal;
+    if (refusal.kind == OpenRefusalKind::Directory) return std::strerror(EISDIR);
+    if (refusal.kind == OpenRefusalKind::SystemError && refusal.error != 0) {
+        return std::strerror(refusal.error);
+    }
+    return Reason(code);
+}
+
 // Names, opens and measures both files in start-up's order (both names, both opens, both
 // measures; of two refusals at one step the first file's is told); gives false after saying why.
 bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
@@ -162,7 +173,7 @@ bool OpenOutput(ProgramState& state, const ReportConsole& console, const std::st
             Trouble(console, named + ": not a regular file");
             break;
         case TargetOutcome::Failed:
-            Trouble(console, named + ": " + Reason(code));
+            Trouble(console, named + ": " + TargetReason(state.files, code));
             break;
     }
     return false;
@@ -185,9 +196,11 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
 
     FileSlot& first = state.view.file[kUpperPane];
     FileSlot& second = state.view.file[kLowerPane];
-    const ReportResult result = WriteCompareReport(
-        state.files, ShownFilesRequest(state, output), {},
-        [&progress](int64_t compared, int64_t length) { ShowProgress(progress, compared, length); });
+    const ReportResult result =
+        WriteCompareReport(state.files, ShownFilesRequest(state, output), {},
+                           [&progress](int64_t compared, int64_t length) {
+                               ShowProgress(progress, compared, length);
+                           });
     state.report.DifferenceCount = result.DifferenceCount;
     EraseProgress(progress);
     // Closing standard output too: a file system may tell of a lost write only there.
@@ -198,8 +211,8 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
         case ReportOutcome::Finished:
             break;
         case ReportOutcome::WriteFailed:
-            return Trouble(console,
-                           "Disk I/O error writing " + OutputName(out) + ": " + Reason(result.io_code));
+            return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
+                                        Reason(result.io_code));
         case ReportOutcome::ReadFailed:
             return Trouble(console, "Disk I/O error reading " + PrintableName(first.FullPath) +
                                         " or " + PrintableName(second.FullPath));
@@ -209,7 +222,8 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
             return Trouble(console, "The comparison was stopped");
     }
     if (close_code != 0) {
-        return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " + Reason(close_code));
+        return Trouble(console,
+                       "Disk I/O error writing " + OutputName(out) + ": " + Reason(close_code));
     }
     const bool same = result.DifferenceCount == 0 && first.FileSize == second.FileSize &&
                       result.compared == result.length;

@@ -28,7 +28,8 @@ struct FileOps {
     std::function<int(const char* path, struct stat* info)> stat;
     std::function<int(int fd, const struct timespec times[2])> futimens;
     std::function<int(int fd, off_t length)> ftruncate;
-    // Only F_GETFL and F_SETFL are used (to take O_NONBLOCK off after a safe open).
+    // Only F_GETFL and F_SETFL are used (to take O_NONBLOCK off after a safe open, and to see
+    // whether a file opened elsewhere takes writes).
     std::function<int(int fd, int command, int argument)> fcntl;
     // The current directory; false (with errno set) when it cannot be found.
     std::function<bool(std::string* directory)> current_directory;

@@ -9,7 +9,10 @@
 
 namespace {
 
-constexpr int kErasingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// The signals that end the program from outside, but SIGPIPE: its default stays, so that a
+// report piped into a reader that quits ends as a filter does.
+constexpr int kErasingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGUSR1,
+                                   SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
 
 void WriteAllToError(std::string_view bytes) {
     while (!bytes.empty()) {

@@ -21,8 +21,9 @@ struct ReportConsole {
     std::function<void(std::string_view bytes)> write_error;
     // Milliseconds of a clock that only goes forward.
     std::function<int64_t()> milliseconds;
-    // While on, SIGHUP, SIGINT, SIGQUIT and SIGTERM first write kProgressLineErase on standard
-    // error, then end the process as they would have (a signal found ignored stays ignored).
+    // While on, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF
+    // and SIGXCPU first write kProgressLineErase on standard error, then end the process as
+    // they would have (a signal found ignored stays ignored; SIGPIPE keeps its default).
     std::function<void(bool on)> erase_progress_on_signal;
 };
 

@@ -6,11 +6,12 @@
 // the last row, cursor visible, keypad mode off, alternate screen off) and the modes ncurses
 // does not know about (mouse reporting off, default cursor shape).
 //
-// Signals. SIGTERM, SIGHUP, SIGINT and SIGQUIT give the terminal back and end with 128 + the
-// signal number (both files are closed by the end of the process) - but only while the process
-// is the terminal's foreground process group: a program stopped by Ctrl-Z and then killed from
-// the shell (kill %1 sends SIGTERM and SIGCONT) gave the terminal back when it stopped, and must
-// not write to it or change its modes from the background, where the kernel would stop it
+// Signals. The ending signals (signal_guard.h: SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
+// SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE) give the terminal back and end with
+// 128 + the signal number (both files are closed by the end of the process) - but only while the
+// process is the terminal's foreground process group: a program stopped by Ctrl-Z and then killed
+// from the shell (kill %1 sends SIGTERM and SIGCONT) gave the terminal back when it stopped, and
+// must not write to it or change its modes from the background, where the kernel would stop it
 // again. SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT give it back and then take their default
 // action; an uncaught exception and an internal assertion failure give it back before the
 // program aborts. Ctrl-Z (TerminalStopProgram) gives the terminal back and then stops the whole

@@ -258,8 +258,7 @@ bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t val
         return false;
     }
     for (;;) {
-        const ssize_t written =
-            layer.ops.pwrite(file.fd, &value, 1, static_cast<off_t>(position));
+        const ssize_t written = layer.ops.pwrite(file.fd, &value, 1, static_cast<off_t>(position));
         if (written == 1) return true;
         if (written < 0 && errno == EINTR) continue;
         FailWithErrno(layer, written < 0 ? errno : ENOSPC);
@@ -325,6 +324,20 @@ int64_t FileLength(FileLayer& layer, DiskFile& file) {
         return 0;
     }
     return end;
+}
+
+bool OpenForWriting(FileLayer& layer, DiskFile& file) {
+    if (!RequireOpen(layer, file)) return false;
+    const int flags = layer.ops.fcntl(file.fd, F_GETFL, 0);
+    if (flags < 0) {
+        FailWithErrno(layer, errno);
+        return false;
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        FailWithErrno(layer, EBADF);
+        return false;
+    }
+    return true;
 }
 
 bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode) {

@@ -105,6 +105,9 @@ void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length);
 // The size in bytes (a block device is measured by seeking to its end); position unchanged.
 // A failure gives 0.
 int64_t FileLength(FileLayer& layer, DiskFile& file);
+// Whether an open file takes writes: false (IoResult set) when it cannot be looked at, and with
+// kOtherErrorBase + EBADF, what a write would meet, when it is open for reading only.
+bool OpenForWriting(FileLayer& layer, DiskFile& file);
 // Device and inode of an open file; false (IoResult set) on failure.
 bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode);
 // Whether two open files are one and the same file (same device and inode); false also when

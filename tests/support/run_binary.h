@@ -1,6 +1,7 @@
 // Runs the real zrv binary without a terminal and collects its standard error and exit code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,15 @@ struct BinaryRun {
     std::string output;  // standard output, when it was not sent to a named file
 };
 
+// How the child differs from a plain start.
+struct ChildSetup {
+    bool close_output = false;    // standard output closed instead of collected
+    int64_t file_size_limit = 0;  // RLIMIT_FSIZE in bytes (ulimit -f); 0 for none
+};
+
 // Standard input comes from /dev/null; `directory` is the working directory ("" to keep ours).
 // Standard output is collected, or goes to the file `output_to` names (e.g. "/dev/full"),
 // emptied first or, with `append`, appended to.
 BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& directory = "",
-                    const std::string& output_to = "", bool append = false);
+                    const std::string& output_to = "", bool append = false,
+                    const ChildSetup& setup = {});
