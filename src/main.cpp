@@ -2,6 +2,7 @@
 #include <memory>
 #include <string_view>
 
+#include "frame/edits_mode.h"
 #include "frame/report_mode.h"
 #include "frame/startup.h"
 #include "host/process_start.h"
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
     // the report mode, which gives it back.
     const auto state = std::make_unique<ProgramState>();
     state->args.assign(argv, argv + argc);
-    // The report mode needs no terminal (nor the terminal host); it is told by its first word.
+    // The report and edits modes need no terminal (nor the terminal host); each is told by its
+    // first word.
     if (argc > 1 && argv[1] == kReportModeWord) return RunReportMode(*state, SystemReportConsole());
+    if (argc > 1 && argv[1] == kEditsModeWord) return RunEditsMode(*state, SystemReportConsole());
     state->host = MakeTerminalHost();
     RunProgram(*state);
 }
