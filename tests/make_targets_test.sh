@@ -37,9 +37,9 @@ packages_of() {
     case "$1" in
         build) echo "cmake g++ make libncurses-dev" ;;
         tests) echo "libgtest-dev libgmock-dev tmux groff-base" ;;
-        bench) echo "libbenchmark-dev" ;;
+        bench) echo "libbenchmark-dev xdelta3" ;;
         clang) echo "clang-14 libclang-rt-14-dev" ;;
-        all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev" ;;
+        all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev xdelta3" ;;
         -) ;;
         *) echo "$1" ;;
     esac

@@ -15,7 +15,7 @@
 #include "system/file_access.h"
 
 // Bytes one window buffer holds.
-constexpr int64_t kAlignmentWindowBytes = int64_t{4} << 20;
+constexpr int64_t kAlignmentWindowBytes = int64_t{1} << 20;
 
 struct WindowedFile {
     DiskFile* file = nullptr;

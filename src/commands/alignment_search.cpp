@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "commands/alignment.h"
+#include "commands/anchor_marks.h"
 
 namespace {
 
@@ -78,30 +79,10 @@ uint32_t FindWindow(const WindowTable& table, uint32_t stamp, uint64_t key) {
     }
 }
 
-// The gear hash of the anchor search: bit k of the hash depends on the last k + 1 bytes only,
-// so its low 32 bits are a function of the last 32 bytes. The table is fixed data, made by
-// splitmix64 at compile time.
-constexpr std::array<uint64_t, 256> MakeGearTable() {
-    std::array<uint64_t, 256> table{};
-    uint64_t state = 0x5A4C2B1D9E3F7061ULL;
-    for (uint64_t& entry : table) {
-        state += 0x9E3779B97F4A7C15ULL;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        entry = z ^ (z >> 31);
-    }
-    return table;
-}
-constexpr std::array<uint64_t, 256> kGear = MakeGearTable();
-
-// Anchors are about 2^level bytes apart: a window is one when the top `level` bits of its
-// gear hash's low 32 bits are 0.
-constexpr int kFirstAnchorLevel = 8;
+// Anchors are about 2^level bytes apart (anchor_marks.h).
+constexpr int kFirstAnchorLevel = 12;
 constexpr int kLastAnchorLevel = 24;
-constexpr int64_t kAnchorBlock = int64_t{1} << 20;
-
-bool TakenAt(uint32_t gear, int level) { return (gear >> (32 - level)) == 0; }
+constexpr int64_t kAnchorBlock = int64_t{1} << 19;
 
 uint64_t ContentKey(const uint8_t* window) {
     return std::hash<std::string_view>{}(
@@ -112,7 +93,6 @@ uint64_t ContentKey(const uint8_t* window) {
 struct AnchorSide {
     WindowedFile* window = nullptr;
     int64_t from = 0;  // the mismatch's offset in this file
-    uint64_t gear = 0;
     std::unordered_map<uint64_t, AnchorEntry>* own = nullptr;
     const std::unordered_map<uint64_t, AnchorEntry>* other = nullptr;
     bool is_a = false;
@@ -138,25 +118,23 @@ bool WindowsEqual(FileLayer& files, WindowedFile& a, WindowedFile& b, int64_t at
     return std::memcmp(bytes_a, bytes_b, kWindow) == 0;
 }
 
-// Passes one side over [from + distance, from + distance + kAnchorBlock); false when a read
-// failed.
-bool PassBlock(FileLayer& files, AnchorSide& side, WindowedFile& a, WindowedFile& b, int64_t i,
-               int64_t j, int64_t distance, int level, AnchorHit& best) {
+// Passes one side over the windows that start in [from + distance, from + distance +
+// kAnchorBlock); false when a read failed.
+bool PassBlock(FileLayer& files, AlignmentSearch& search, AnchorSide& side, WindowedFile& a,
+               WindowedFile& b, int64_t i, int64_t j, int64_t distance, int level,
+               AnchorHit& best) {
     const int64_t begin = side.from + distance;
-    const int64_t size = side.window->size;
-    if (begin >= size) return true;
-    const int64_t read_from = std::max(side.from, begin - static_cast<int64_t>(kWindow) + 1);
+    const int64_t windows =
+        std::min(kAnchorBlock, side.window->size - begin - kMinimumEqualRun + 1);
+    if (windows <= 0) return true;
     int64_t available = 0;
     const uint8_t* bytes =
-        BytesAt(files, *side.window, read_from, begin - read_from + kAnchorBlock, &available);
+        BytesAt(files, *side.window, begin, windows + kMinimumEqualRun - 1, &available);
     if (bytes == nullptr) return false;
-    const int64_t end = std::min(begin + kAnchorBlock, read_from + available);
-    for (int64_t x = begin; x < end; ++x) {
-        side.gear = (side.gear << 1) + kGear[bytes[x - read_from]];
-        const int64_t start = x - static_cast<int64_t>(kWindow) + 1;
-        const uint32_t low = static_cast<uint32_t>(side.gear);
-        if (start < side.from || !TakenAt(low, level)) continue;
-        const uint64_t key = ContentKey(bytes + (start - read_from));
+    FindAnchorPlaces(bytes, windows, level, search.anchor_places);
+    for (const int64_t index : search.anchor_places) {
+        const int64_t start = begin + index;
+        const uint64_t key = ContentKey(bytes + index);
         const auto hit = side.other->find(key);
         if (hit != side.other->end()) {
             const int64_t at_a = side.is_a ? start : hit->second.offset;
@@ -168,7 +146,7 @@ bool PassBlock(FileLayer& files, AnchorSide& side, WindowedFile& a, WindowedFile
                 if (failed) return false;
             }
         }
-        side.own->emplace(key, AnchorEntry{start, low});
+        side.own->emplace(key, AnchorEntry{start, AnchorMark(bytes + index)});
     }
     return true;
 }
@@ -178,7 +156,7 @@ void RaiseLevel(AlignmentSearch& search, int& level) {
     ++level;
     const auto drop = [level](auto& index) {
         std::erase_if(index,
-                      [level](const auto& entry) { return !TakenAt(entry.second.gear, level); });
+                      [level](const auto& entry) { return !AnchorAt(entry.second.mark, level); });
     };
     drop(search.anchors_a);
     drop(search.anchors_b);
@@ -236,15 +214,15 @@ AnchorOutcome SearchByAnchors(FileLayer& files, AlignmentSearch& search, Windowe
                               Reconnection* found) {
     search.anchors_a.clear();
     search.anchors_b.clear();
-    AnchorSide side_a{&a, i, 0, &search.anchors_a, &search.anchors_b, true};
-    AnchorSide side_b{&b, j, 0, &search.anchors_b, &search.anchors_a, false};
+    AnchorSide side_a{&a, i, &search.anchors_a, &search.anchors_b, true};
+    AnchorSide side_b{&b, j, &search.anchors_b, &search.anchors_a, false};
     int level = kFirstAnchorLevel;
     for (int64_t distance = 0;; distance += kAnchorBlock) {
         if (i + distance >= a.size && j + distance >= b.size) return AnchorOutcome::NothingMeets;
         if (stop && stop(distance)) return AnchorOutcome::Stopped;
         AnchorHit best;
-        if (!PassBlock(files, side_a, a, b, i, j, distance, level, best) ||
-            !PassBlock(files, side_b, a, b, i, j, distance, level, best)) {
+        if (!PassBlock(files, search, side_a, a, b, i, j, distance, level, best) ||
+            !PassBlock(files, search, side_b, a, b, i, j, distance, level, best)) {
             return AnchorOutcome::ReadFailed;
         }
         if (best.found) {

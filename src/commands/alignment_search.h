@@ -11,16 +11,18 @@
 //
 // SearchByAnchors looks over the whole rest of both files, for edits longer than the reach or
 // to tell that nothing meets again: it passes over both rests in step, block by block, picks
-// content-defined anchors (a gear hash of the last 32 bytes that falls under a threshold) and
-// keeps the nearest anchor of each content in an index per side; an anchor met on one side is
-// looked up in the other side's index. The indexes stay within kAnchorsPerSide entries: when
-// one grows past it, the threshold halves on both sides and the anchors it no longer takes
-// leave. A hit is checked by reading both places, then pushed back while the bytes before it
-// are equal.
+// content-defined anchors (windows whose first four bytes hash under a threshold, so the same
+// content is an anchor in both files) and keeps the nearest anchor of each content in an index
+// per side; an anchor met on one side is looked up in the other side's index. The indexes stay
+// within kAnchorsPerSide entries: when one grows past it, the threshold halves on both sides
+// and the anchors it no longer takes leave. A hit is checked by reading both places, then
+// pushed back while the bytes before it are equal.
 //
 // All tables live in an AlignmentSearch record that the caller owns and reuses.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -30,7 +32,7 @@
 
 // How far the in-memory search looks beyond a mismatch.
 constexpr int64_t kNearReach = 64 * 1024;
-constexpr int64_t kAnchorsPerSide = int64_t{1} << 16;
+constexpr int64_t kAnchorsPerSide = int64_t{1} << 15;
 
 // One side's windows of the in-memory search: open addressing, a slot empty unless its stamp
 // is the current search's.
@@ -42,7 +44,7 @@ struct WindowTable {
 
 struct AnchorEntry {
     int64_t offset = 0;
-    uint32_t gear = 0;  // the gear hash's low 32 bits, which tell whether a threshold takes it
+    uint32_t mark = 0;  // tells whether a threshold takes the anchor
 };
 
 struct AlignmentSearch {
@@ -51,6 +53,7 @@ struct AlignmentSearch {
     uint32_t stamp = 0;
     std::unordered_map<uint64_t, AnchorEntry> anchors_a;
     std::unordered_map<uint64_t, AnchorEntry> anchors_b;
+    std::vector<int64_t> anchor_places;  // one block's anchors
 };
 
 struct Reconnection {
