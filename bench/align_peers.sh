@@ -48,7 +48,9 @@ python3 - "$SIZE_MIB" <<'PY'
 import os, random, sys
 size = int(sys.argv[1]) << 20
 rng = random.Random(20261225)
-a = rng.randbytes(size)
+def randbytes(n):  # in pieces: one call takes less than 256 MiB
+    return b"".join(rng.randbytes(min(1 << 24, n - k)) for k in range(0, n, 1 << 24))
+a = randbytes(size)
 with open("a.bin", "wb") as f:
     f.write(a)
 with open("a2.bin", "wb") as f:
@@ -62,20 +64,20 @@ for k in range(100):
     kind = k % 3
     parts.append(a[start:at])
     if kind == 0:
-        parts.append(rng.randbytes(n))
+        parts.append(randbytes(n))
         start = at
     elif kind == 1:
         start = at + n
     else:
-        parts.append(rng.randbytes(1 + rng.randrange(4096)))
+        parts.append(randbytes(1 + rng.randrange(4096)))
         start = at + n
 parts.append(a[start:])
 with open("e.bin", "wb") as f:
     f.write(b"".join(parts))
 with open("i.bin", "wb") as f:
-    f.write(a[: size // 2] + rng.randbytes(10_000_000) + a[size // 2 :])
+    f.write(a[: size // 2] + randbytes(10_000_000) + a[size // 2 :])
 with open("u.bin", "wb") as f:
-    f.write(rng.randbytes(size))
+    f.write(randbytes(size))
 PY
 cat a.bin a2.bin e.bin i.bin u.bin > /dev/null
 

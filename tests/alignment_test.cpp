@@ -146,11 +146,6 @@ TEST(Alignment, AnInsertionOfTenMegabytesIsOneEdit) {
 TEST(Alignment, TiesPlaceTheEditAfterTheRunAndKeepChangedBytesInTheirColumns) {
     Bytes base = SeededBytes(3000, 5);
     std::fill(base.begin() + 1000, base.begin() + 1200, 0);
-    struct Case {
-        const char* what;
-        std::vector<KnownEdit> edits;
-        AlignmentEdit expected;
-    };
     Bytes zeros_inserted = base;
     zeros_inserted.insert(zeros_inserted.begin() + 1100, 50, 0);
     Bytes zeros_deleted = base;
@@ -162,6 +157,23 @@ TEST(Alignment, TiesPlaceTheEditAfterTheRunAndKeepChangedBytesInTheirColumns) {
     const Aligned deleted = AlignBytes(base, zeros_deleted);
     ExpectValidAlignment(base, zeros_deleted, deleted.alignment);
     EXPECT_EQ(AlignmentEdits(deleted.alignment), (std::vector<AlignmentEdit>{{1150, 1150, 50, 0}}));
+
+    // The same past the in-memory search: 100 KiB of new bytes in a run of 200 KiB of zeros,
+    // and 100 KiB of the run deleted.
+    Bytes long_run = SeededBytes(400 * kKiB, 6);
+    std::fill(long_run.begin() + 100 * kKiB, long_run.begin() + 300 * kKiB, 0);
+    const std::vector<KnownEdit> long_insertion = {{150 * kKiB, 0, 100 * kKiB}};
+    const Bytes run_grown = ApplyKnownEdits(long_run, long_insertion, 7);
+    const Aligned grown = AlignBytes(long_run, run_grown);
+    ExpectValidAlignment(long_run, run_grown, grown.alignment);
+    EXPECT_EQ(AlignmentEdits(grown.alignment),
+              (std::vector<AlignmentEdit>{{150 * kKiB, 150 * kKiB, 0, 100 * kKiB}}));
+    Bytes run_cut = long_run;
+    run_cut.erase(run_cut.begin() + 150 * kKiB, run_cut.begin() + 250 * kKiB);
+    const Aligned cut = AlignBytes(long_run, run_cut);
+    ExpectValidAlignment(long_run, run_cut, cut.alignment);
+    EXPECT_EQ(AlignmentEdits(cut.alignment),
+              (std::vector<AlignmentEdit>{{200 * kKiB, 200 * kKiB, 100 * kKiB, 0}}));
 
     // Changed bytes only, some closer than 32 to each other: each run on its own diagonal.
     Bytes changed = base;
@@ -298,6 +310,111 @@ TEST(Alignment, TheSegmentOfAColumn) {
     for (const auto& [column, segment] : cases) {
         EXPECT_EQ(SegmentOfColumn(alignment, column), segment) << column;
     }
+}
+
+// A one-byte write: inside an equal segment it becomes a changed column of its own, joining a
+// changed segment beside it; in a changed column or opposite a gap nothing moves.
+TEST(Alignment, AByteWrittenSplitsItsEqualSegment) {
+    using K = SegmentKind;
+    // Equal 100, changed 3, B only 7, equal 1, changed 2, equal 50.
+    Alignment base;
+    ASSERT_TRUE(AppendSegment(base, K::Equal, 100));
+    ASSERT_TRUE(AppendEdit(base, 3, 10));
+    ASSERT_TRUE(AppendSegment(base, K::Equal, 1));
+    ASSERT_TRUE(AppendEdit(base, 2, 2));
+    ASSERT_TRUE(AppendSegment(base, K::Equal, 50));
+    struct Case {
+        const char* what;
+        bool in_a;
+        int64_t offset;
+        std::vector<std::pair<K, int64_t>> kinds;  // kind and length of every segment after it
+    };
+    const std::vector<Case> cases = {
+        {"inside the first equal segment",
+         true,
+         40,
+         {{K::Equal, 40},
+          {K::Changed, 1},
+          {K::Equal, 59},
+          {K::Changed, 3},
+          {K::OnlyB, 7},
+          {K::Equal, 1},
+          {K::Changed, 2},
+          {K::Equal, 50}}},
+        {"its last byte, next to a changed segment",
+         true,
+         99,
+         {{K::Equal, 99},
+          {K::Changed, 4},
+          {K::OnlyB, 7},
+          {K::Equal, 1},
+          {K::Changed, 2},
+          {K::Equal, 50}}},
+        {"the first byte of the file",
+         false,
+         0,
+         {{K::Changed, 1},
+          {K::Equal, 99},
+          {K::Changed, 3},
+          {K::OnlyB, 7},
+          {K::Equal, 1},
+          {K::Changed, 2},
+          {K::Equal, 50}}},
+        {"an equal byte between two edits, by its offset in B",
+         false,
+         110,
+         {{K::Equal, 100}, {K::Changed, 3}, {K::OnlyB, 7}, {K::Changed, 3}, {K::Equal, 50}}},
+        {"the last byte of A",
+         true,
+         155,
+         {{K::Equal, 100},
+          {K::Changed, 3},
+          {K::OnlyB, 7},
+          {K::Equal, 1},
+          {K::Changed, 2},
+          {K::Equal, 49},
+          {K::Changed, 1}}},
+        {"a changed column",
+         true,
+         101,
+         {{K::Equal, 100},
+          {K::Changed, 3},
+          {K::OnlyB, 7},
+          {K::Equal, 1},
+          {K::Changed, 2},
+          {K::Equal, 50}}},
+        {"a byte opposite a gap",
+         false,
+         105,
+         {{K::Equal, 100},
+          {K::Changed, 3},
+          {K::OnlyB, 7},
+          {K::Equal, 1},
+          {K::Changed, 2},
+          {K::Equal, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Alignment alignment = base;
+        ASSERT_TRUE(MarkByteWritten(alignment, c.in_a, c.offset));
+        std::vector<std::pair<K, int64_t>> kinds;
+        for (const AlignmentSegment& s : alignment.segments) kinds.emplace_back(s.kind, s.length);
+        EXPECT_EQ(kinds, c.kinds);
+        // Offsets and columns stay where they were: each segment starts where the last ended.
+        for (size_t k = 1; k < alignment.segments.size(); ++k) {
+            const AlignmentSegment& last = alignment.segments[k - 1];
+            const AlignmentSegment& s = alignment.segments[k];
+            EXPECT_EQ(s.column, last.column + last.length);
+            EXPECT_EQ(s.offset_a, last.offset_a + (last.kind == K::OnlyB ? 0 : last.length));
+            EXPECT_EQ(s.offset_b, last.offset_b + (last.kind == K::OnlyA ? 0 : last.length));
+        }
+        EXPECT_EQ(alignment.columns, base.columns);
+    }
+    // No room for two more segments.
+    Alignment full = base;
+    full.record_limit = static_cast<int64_t>(base.segments.size()) + 1;
+    EXPECT_FALSE(MarkByteWritten(full, true, 40));
+    EXPECT_EQ(full.segments, base.segments);
 }
 
 }  // namespace

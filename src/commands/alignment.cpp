@@ -51,6 +51,54 @@ size_t SegmentOfColumn(const Alignment& alignment, int64_t column) {
     return after == segments.begin() ? 0 : static_cast<size_t>(after - segments.begin()) - 1;
 }
 
+size_t SegmentOfOffset(const Alignment& alignment, bool in_a, int64_t offset) {
+    const auto& segments = alignment.segments;
+    const auto start_of = [in_a](const AlignmentSegment& s) {
+        return in_a ? s.offset_a : s.offset_b;
+    };
+    const auto after =
+        std::upper_bound(segments.begin(), segments.end(), offset,
+                         [&](int64_t o, const AlignmentSegment& s) { return o < start_of(s); });
+    size_t index =
+        after == segments.begin() ? 0 : static_cast<size_t>(after - segments.begin()) - 1;
+    // A segment of the other file alone holds no byte of this one; the one before it does.
+    const SegmentKind other_only = in_a ? SegmentKind::OnlyB : SegmentKind::OnlyA;
+    if (index > 0 && segments[index].kind == other_only) --index;
+    return index;
+}
+
+bool MarkByteWritten(Alignment& alignment, bool in_a, int64_t offset) {
+    auto& segments = alignment.segments;
+    const size_t index = SegmentOfOffset(alignment, in_a, offset);
+    const AlignmentSegment whole = segments[index];
+    if (whole.kind != SegmentKind::Equal) return true;
+    const int64_t at = offset - (in_a ? whole.offset_a : whole.offset_b);
+    std::vector<AlignmentSegment> pieces;
+    const auto piece = [&](SegmentKind kind, int64_t from, int64_t length) {
+        if (length <= 0) return;
+        pieces.push_back(
+            {whole.offset_a + from, whole.offset_b + from, whole.column + from, length, kind});
+    };
+    piece(SegmentKind::Equal, 0, at);
+    piece(SegmentKind::Changed, at, 1);
+    piece(SegmentKind::Equal, at + 1, whole.length - at - 1);
+    const int64_t grown = static_cast<int64_t>(segments.size() + pieces.size()) - 1;
+    if (grown > alignment.record_limit) return false;
+    segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(index));
+    segments.insert(segments.begin() + static_cast<std::ptrdiff_t>(index), pieces.begin(),
+                    pieces.end());
+    // Joins the new pieces' ends to neighbours of the same kind.
+    const auto join = [&segments](size_t first) {
+        if (first + 1 >= segments.size() || segments[first].kind != segments[first + 1].kind)
+            return;
+        segments[first].length += segments[first + 1].length;
+        segments.erase(segments.begin() + static_cast<std::ptrdiff_t>(first) + 1);
+    };
+    join(index + pieces.size() - 1);
+    if (index > 0) join(index - 1);
+    return true;
+}
+
 std::vector<AlignmentEdit> AlignmentEdits(const Alignment& alignment) {
     std::vector<AlignmentEdit> edits;
     bool open = false;

@@ -74,6 +74,17 @@ bool AppendEdit(Alignment& alignment, int64_t length_a, int64_t length_b);
 // segments must not be empty.
 size_t SegmentOfColumn(const Alignment& alignment, int64_t column);
 
+// The index of the segment that holds the byte at `offset` of file A (in_a) or B; segments
+// must not be empty and the offset must lie in the file.
+size_t SegmentOfOffset(const Alignment& alignment, bool in_a, int64_t offset);
+
+// After a one-byte write at `offset` of file A (in_a) or B: a byte of an equal segment becomes
+// a changed column of its own, which splits the segment into equal, changed 1, equal (the
+// 32-byte minimum does not hold there) and joins a changed segment beside it; a byte of a
+// changed column or opposite a gap stays in its segment. Offsets and columns do not move.
+// False, with the alignment as it was, when the record limit leaves no room.
+bool MarkByteWritten(Alignment& alignment, bool in_a, int64_t offset);
+
 // The edits in order.
 std::vector<AlignmentEdit> AlignmentEdits(const Alignment& alignment);
 AlignmentTotals TotalsOf(const Alignment& alignment);

@@ -132,7 +132,14 @@ bool PassBlock(FileLayer& files, AlignmentSearch& search, AnchorSide& side, Wind
         BytesAt(files, *side.window, begin, windows + kMinimumEqualRun - 1, &available);
     if (bytes == nullptr) return false;
     FindAnchorPlaces(bytes, windows, level, search.anchor_places);
+    int64_t previous = -2;
     for (const int64_t index : search.anchor_places) {
+        // In a run of one repeated byte every place is an anchor of the same content as the
+        // one before it, which can be no nearer hit: only the run's first counts.
+        const bool repeats =
+            index == previous + 1 && bytes[index + kWindow - 1] == bytes[index - 1];
+        previous = index;
+        if (repeats) continue;
         const int64_t start = begin + index;
         const uint64_t key = ContentKey(bytes + index);
         const auto hit = side.other->find(key);
