@@ -7,14 +7,15 @@
 # Makes, in a fresh folder under SCRATCH_DIR (default $ZRV_BENCH_DIR, else $TMPDIR, else /tmp),
 # files of SIZE_MIB MiB (default 1024): A of random data; A2, a copy of A; E, A with 100
 # seeded edits of 1 to 4096 bytes (insertions, deletions and replacements, in equal numbers);
-# I, A with 10,000,000 random bytes inserted in the middle; U, random data unrelated to A. It
+# I, A with 10,000,000 random bytes inserted in the middle; U, random data unrelated to A; M,
+# A with every 64th byte changed, which needs more records than the limit allows. It
 # reads them once so that every run finds them in the page cache, checks what zrv --edits
 # prints for each pair, then times each command RUNS times (default 3; the fastest counts) in
 # one run: zrv --edits on A and A2, E, I and U; "+" over A and A2 through zrv_headless (the
 # time of the key alone, from its checkpoints); xdelta3 -e -s A E. Every figure is printed
 # with its ratio to the peer and the goal, and the peak resident size of each zrv --edits run
 # and of xdelta3 (/usr/bin/time). The folder is removed at the end, also on Ctrl-C. It wants
-# 5.2 x SIZE free.
+# 6.2 x SIZE free.
 #
 #   ZRV, ZRV_HEADLESS  the binaries (default build/zrv, build/zrv_headless)
 #   RUNS               runs per command
@@ -32,7 +33,7 @@ export LC_ALL=C
 for tool in python3 xdelta3 /usr/bin/time; do
     command -v "$tool" > /dev/null || { echo "$tool is missing (tools/install-deps bench; apt-get install time python3)" >&2; exit 2; }
 done
-need_kib=$(( SIZE_MIB * 1024 * 52 / 10 ))
+need_kib=$(( SIZE_MIB * 1024 * 62 / 10 ))
 free_kib=$(df -Pk "$SCRATCH_ROOT" | awk 'NR == 2 { print $4 }')
 if (( free_kib < need_kib )); then
     echo "need $(( need_kib / 1024 )) MiB free in $SCRATCH_ROOT; try a smaller SIZE_MIB" >&2
@@ -78,8 +79,13 @@ with open("i.bin", "wb") as f:
     f.write(a[: size // 2] + randbytes(10_000_000) + a[size // 2 :])
 with open("u.bin", "wb") as f:
     f.write(randbytes(size))
+# Every 64th byte changed: two segments per 64 bytes, past the record limit within 40 MB.
+m = bytearray(a)
+m[::64] = m[::64].translate(bytes(x ^ 1 for x in range(256)))
+with open("m.bin", "wb") as f:
+    f.write(m)
 PY
-cat a.bin a2.bin e.bin i.bin u.bin > /dev/null
+cat a.bin a2.bin e.bin i.bin u.bin m.bin > /dev/null
 
 # The fastest of RUNS wall times of a command, in seconds.
 best_of() {
@@ -136,6 +142,13 @@ check a2.bin 0 "0 edits: *"
 check e.bin 1 "100 edits: *"
 check i.bin 1 "1 edits: 0 bytes only in the first file, 10000000 only in the second, 0 changed"
 check u.bin 1 "1 edits: *"
+code=0
+"$ZRV" --edits a.bin m.bin > edits.txt 2> error.txt || code=$?
+if [[ $code != 2 || -s edits.txt || $(cat error.txt) != "Too many differences to align" ]]; then
+    echo "UNEXPECTED: m.bin: exit $code, $(wc -c < edits.txt) bytes out, $(cat error.txt)" >&2
+fi
+printf '%-8s %s\n' m.bin "$(cat error.txt)"
+rm -f edits.txt error.txt
 
 echo "timing, best of $RUNS ..."
 t_plus=$(plus_time a.bin a2.bin)
@@ -148,6 +161,7 @@ rss_equal=$(peak_of "$ZRV" --edits a.bin a2.bin)
 rss_edits=$(peak_of "$ZRV" --edits a.bin e.bin)
 rss_insert=$(peak_of "$ZRV" --edits a.bin i.bin)
 rss_unrelated=$(peak_of "$ZRV" --edits a.bin u.bin)
+rss_many=$(peak_of "$ZRV" --edits a.bin m.bin)
 rss_xdelta=$(peak_of xdelta3 -e -f -s a.bin e.bin out.vcdiff)
 rm -f out.vcdiff
 
@@ -157,5 +171,6 @@ row "zrv --edits, 100 edits" "$t_edits" "xdelta3 -e -s" "$t_xdelta" "goal <= 0.2
 row "zrv --edits, equal files" "$t_equal" "\"+\", equal" "$t_plus" "goal <= 1.2"
 row "zrv --edits, unrelated files" "$t_unrelated" "\"+\", equal" "$t_plus" "goal <= 10"
 row "zrv --edits, 10 MB inserted" "$t_insert" "\"+\", equal" "$t_plus" "no goal"
-echo "peak resident size, KiB (goal <= 65536): equal $rss_equal, 100 edits $rss_edits," \
-    "10 MB inserted $rss_insert, unrelated $rss_unrelated; xdelta3 $rss_xdelta"
+echo "peak resident size, KiB (goal <= 62500, 64 MB): equal $rss_equal, 100 edits $rss_edits," \
+    "10 MB inserted $rss_insert, unrelated $rss_unrelated, too many differences $rss_many;" \
+    "xdelta3 $rss_xdelta"

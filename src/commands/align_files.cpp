@@ -63,7 +63,10 @@ Step Reconnect(AlignRun& run, Reconnection* found) {
     }
     if (run.i + count_a == run.a.size && run.j + count_b == run.b.size) return Step::GoOn;
     const int64_t from = run.i + run.j;
-    const auto stop = [&run, from](int64_t distance) { return Stop(run, from + 2 * distance); };
+    const int64_t total = run.a.size + run.b.size;
+    const auto stop = [&run, from, total](int64_t distance) {
+        return Stop(run, std::min(total, from + 2 * distance));
+    };
     switch (SearchByAnchors(run.files, run.search, run.a, run.b, run.i, run.j, stop, found)) {
         case AnchorOutcome::Found:
         case AnchorOutcome::NothingMeets:

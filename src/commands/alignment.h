@@ -33,10 +33,13 @@ struct AlignmentSegment {
 
 // The shortest equal run that stands between two edits.
 constexpr int64_t kMinimumEqualRun = 32;
-// The most memory the segment records take; a pair that needs more is "too many differences".
-constexpr int64_t kAlignmentRecordBytes = int64_t{48} << 20;
-constexpr int64_t kAlignmentRecordLimit =
-    kAlignmentRecordBytes / static_cast<int64_t>(sizeof(AlignmentSegment));
+// The most memory the segment records take, 48 MB; a pair that needs more is "too many
+// differences". A record takes its size and its share of the deque's blocks and their
+// allocation (a block of 512 bytes holds 12 records), 48 bytes at most.
+constexpr int64_t kAlignmentRecordBytes = 48'000'000;
+constexpr int64_t kBytesPerSegment = 48;
+static_assert(sizeof(AlignmentSegment) <= 40);
+constexpr int64_t kAlignmentRecordLimit = kAlignmentRecordBytes / kBytesPerSegment;
 
 struct Alignment {
     std::deque<AlignmentSegment> segments;
