@@ -21,18 +21,11 @@
 // touched. DifferenceCount holds the last report's number of difference lines.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
+#include "commands/compare_report_state.h"
 #include "commands/report_target.h"
 
 struct ProgramState;
 struct ReportRequest;  // commands/report_writer.h
-
-struct ReportState {
-    std::string ReportTarget;  // the name last typed in the box, kept for the whole run
-    int64_t DifferenceCount = 0;
-};
 
 // The field's place: columns 9 to 70 of row HalfRows - 5.
 constexpr int kReportFieldLeft = 9;

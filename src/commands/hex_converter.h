@@ -20,16 +20,10 @@
 #include <string>
 #include <string_view>
 
+#include "commands/hex_converter_state.h"
 #include "system/line_editor.h"
 
 struct ProgramState;
-
-enum class ConverterField { Hex, Decimal };
-
-struct HexConverterState {
-    std::string ConverterHexText = "0";
-    ConverterField ConverterActiveField = ConverterField::Hex;
-};
 
 // Both fields start at this column; the last cell of each only ever holds the cursor after the
 // last digit (at most 8 hex and 10 decimal digits).

@@ -19,13 +19,9 @@
 // normal key bar. A failed first read of the new file is fatal ("Disk I/O error", exit code 3).
 #pragma once
 
-#include <string>
+#include "commands/load_new_file_state.h"
 
 struct ProgramState;
-
-struct NewFileBox {
-    std::string LastLoadName;
-};
 
 // The field's row and columns on this screen.
 struct NewFileField {

@@ -11,8 +11,9 @@
 // gives fewer bytes than asked (a file shrank) ends the comparison there as at the end of the
 // file: no line is made from a byte that was not read.
 //
-// How. The files are read in step from offset 0 by the block scanner (block_scanner.h);
-// equal stretches are skipped with the vector kernel FirstDifference. Lines gather in a line
+// How. The files are read in step from offset 0 by the block scanner (block_scanner.h); the
+// chunk kernel FindDifferingChunks (difference_chunks.h) finds the differing offsets of each
+// block pair, so equal stretches cost only the vector compare. Lines gather in a line
 // buffer of kReportLineBufferSize bytes, which is written out whenever the next line would not
 // fit and at the end of every block, so a report that stops keeps every line of the blocks
 // compared. Every write is checked, the header's and the closing lines' too: the first that
