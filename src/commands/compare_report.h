@@ -5,7 +5,8 @@
 // ReportTarget and is edited with the line editor until Esc or Enter. ReportTarget then takes
 // the field's characters 21h-7Eh from left to right (blanks and every other character dropped,
 // so a name holds no blank). Esc, an empty name, or "con" in any case ends the command with the
-// screen as it was.
+// screen as it was. While the box waits the right button stands for Enter (RightClickConfirms,
+// system/box_scaffold.h); the left does nothing.
 //
 // The target is opened by report_target.h's rule: a name that cannot be created, that is no
 // regular file, or that leads to one of the two shown files is refused with the warning "Unable
