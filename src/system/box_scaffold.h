@@ -14,26 +14,28 @@
 // box or "+" started) keeps the ModalState and key bar it finds: OpenBox with the ModalState in
 // force and BoxBar::Keep.
 //
+// OpenBox notes the box in state.boxes (system/shown_boxes.h) when it is given the box's place,
+// its click function or both; CloseBox and LeaveBox drop it again.
+//
 // Clicks. A box that answers clicks itself passes its click function to OpenBox; while it is
 // the top box the mouse asks that function (system/mouse.h), and the click tables answer only
 // for a top box without one. A box under another box gets no click at all. RightClickConfirms
 // is the click of a box whose only click is the right button's Enter.
 //
-// Resizing. A box that waits for keys is noted in state.boxes with its place: OpenBox notes it
-// when given a place or a click function (and CloseBox and LeaveBox drop it again). Every key
-// loop answers key::Resize (system/keyboard.h) with RedrawForResize: it lays the browsing screen
-// out for the terminal's rows (view/relayout.h), then puts each noted box that has a place back
-// at its place for the new HalfRows, bottom first, with the cells it showed (its frame, its
-// typed text, the field's look) and its shadow: it saves the screen under it again into its
-// slot (so that closing gives back the new browsing screen, never the old slot) and shows the
-// numbers-only key bar. The text cursor moves with the top box. It gives how many rows the top
-// box moved, which a loop adds to the rows it keeps (a field's row); a loop that takes its rows
-// from the geometry needs nothing more. Boxes whose look depends on the screen's size have no
-// place: the help and the difference map close on a resize (CloseForResize), and the byte
-// editor, whose cells follow its byte, puts them back itself. A new box plugs in the same way:
-// OpenBox with its place, key::Resize answered in its loop. A run shows no box that waits for
-// keys (the report drops its Compare box before it starts), so a size change during one waits
-// until the run is over.
+// Resizing. A box that waits for keys is noted with its place. Every key loop answers key::Resize
+// (system/keyboard.h) with RedrawForResize: it lays the browsing screen out for the terminal's rows
+// (view/relayout.h), then puts each noted box that has a place back at its place for the new
+// HalfRows, bottom first, with the cells it showed (its frame, its typed text, the field's look)
+// and its shadow: it saves the screen under it again into its slot (so that closing gives back the
+// new browsing screen, never the old slot) and shows the numbers-only key bar. The text cursor
+// moves with the top box. It gives how many rows the top box moved, which a loop adds to the rows
+// it keeps (a field's row); a loop that takes its rows from the geometry needs nothing more. Boxes
+// whose look depends on the screen's size have no place: the help and the difference map close on a
+// resize (CloseForResize), and the byte editor, whose cells follow its byte, puts them back itself.
+// A new box plugs in the same way: OpenBox with its place (and its click function, when it takes
+// clicks of its own), key::Resize answered in its loop. A run shows no box that waits for keys (the
+// report drops its Compare box before it starts), so a size change during one waits until the run
+// is over.
 #pragma once
 
 #include "program_state.h"
