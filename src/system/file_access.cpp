@@ -258,8 +258,7 @@ bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t val
         return false;
     }
     for (;;) {
-        const ssize_t written =
-            layer.ops.pwrite(file.fd, &value, 1, static_cast<off_t>(position));
+        const ssize_t written = layer.ops.pwrite(file.fd, &value, 1, static_cast<off_t>(position));
         if (written == 1) return true;
         if (written < 0 && errno == EINTR) continue;
         FailWithErrno(layer, written < 0 ? errno : ENOSPC);
@@ -345,6 +344,28 @@ bool SameOpenFile(FileLayer& layer, DiskFile& a, DiskFile& b) {
     return FileIdentity(layer, a, &a_device, &a_inode) &&
            FileIdentity(layer, b, &b_device, &b_inode) && a_device == b_device &&
            a_inode == b_inode;
+}
+
+bool ReadsFromFile(FileLayer& layer, DiskFile& file, dev_t device, ino_t inode, bool* reads) {
+    *reads = false;
+    dev_t file_device{};
+    ino_t file_inode{};
+    if (!FileIdentity(layer, file, &file_device, &file_inode)) return false;
+    if (file_device == device && file_inode == inode) {
+        *reads = true;
+        return true;
+    }
+    if (!file.is_block_device) return true;
+    dev_t backing_device{};
+    ino_t backing_inode{};
+    if (layer.ops.loop_backing(file.fd, &backing_device, &backing_inode) != 0) {
+        // No loop device, or one with no file bound: it reads no file.
+        if (errno == ENOTTY || errno == EINVAL || errno == ENXIO) return true;
+        FailWithErrno(layer, errno);
+        return false;
+    }
+    *reads = backing_device == device && backing_inode == inode;
+    return true;
 }
 
 bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y) {
