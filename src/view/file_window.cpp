@@ -28,8 +28,6 @@ int ThumbRowFor(const ProgramState& state, PaneId p) {
     return g.FirstRow[p] + 1 + static_cast<int>(std::llround(r));
 }
 
-}  // namespace
-
 // Reads kWindowSize bytes of pane p's file from its WindowBase into the buffer; the count read,
 // or -1 (IoResult set) when the read failed.
 int64_t ReadWindowInto(ProgramState& state, PaneId p, uint8_t* buffer) {
@@ -38,6 +36,8 @@ int64_t ReadWindowInto(ProgramState& state, PaneId p, uint8_t* buffer) {
     const int64_t count = ReadBlock(state.files, file, buffer, kWindowSize);
     return state.files.IoResult != 0 ? -1 : count;
 }
+
+}  // namespace
 
 bool ReadPaneWindow(ProgramState& state, PaneId p) {
     PaneState& pane = state.view.pane[p];
@@ -67,9 +67,7 @@ bool WindowByteAt(const ProgramState& state, PaneId p, int64_t position, uint8_t
         in_window >= pane.WindowFill) {
         return false;
     }
-    *value =
-        state.view
-            .WindowBuffer[static_cast<size_t>(p) * kWindowSize + static_cast<size_t>(in_window)];
+    *value = state.view.WindowBuffer[static_cast<size_t>(p * kWindowSize + in_window)];
     return true;
 }
 
