@@ -46,22 +46,23 @@ TEST(EndToEnd, ClicksActAndReportingIsOnOnlyWhileTheProgramRuns) {
                      ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
                          "; echo \"zrv exit $?\"; exec sleep 600");
     ASSERT_TRUE(tmux.started());
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowShows(tmux, 24, "1Help"); }))
-        << tmux.Capture();
-    EXPECT_EQ(tmux.Display("#{mouse_button_flag} #{mouse_sgr_flag}"), "1 1");
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowShows(tmux, 24, "1Help") &&
+               tmux.Display("#{mouse_button_flag} #{mouse_sgr_flag}") == "1 1";
+    })) << tmux.Capture();
 
     // The second hex digit of byte 5 on the third data line: offset 25h, in both panes.
     Click(tmux, 29, 3);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowShows(tmux, 0, "00000025"); }))
-        << tmux.Capture();
-    EXPECT_TRUE(RowShows(tmux, 12, "00000025"));
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowShows(tmux, 0, "00000025") && RowShows(tmux, 12, "00000025");
+    })) << tmux.Capture();
 
     Click(tmux, 3, 24);  // 1Help
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "This help"); })) << tmux.Capture();
     Click(tmux, 40, 20, true);  // the right button closes it like Enter
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !Shows(tmux, "This help"); }))
-        << tmux.Capture();
-    EXPECT_TRUE(RowShows(tmux, 0, "00000025"));
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return !Shows(tmux, "This help") && RowShows(tmux, 0, "00000025");
+    })) << tmux.Capture();
 
     Click(tmux, 75, 24);  // 10Quit
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); })) << tmux.Capture();
