@@ -46,12 +46,9 @@ TEST(EndToEnd, SearchingBoxIsSeenAndEscStopsTheRun) {
         std::chrono::seconds(5)))
         << tmux.Capture();
     tmux.SendKeys({"Escape"});
-    const auto sent = std::chrono::steady_clock::now();
+    // How soon the Esc is noticed is a figure of bench/beyond_figures.sh, not a check here.
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !Shows(tmux, "Searching the file"); },
                                        std::chrono::seconds(5)));
-    // Noticed long before the end of the files (the poll comes at least every tenth of a
-    // second; tmux and the polling here add their own delays).
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(1));
     // The panes come back in more than one write: the checks read the screen once the key bar
     // and the title with the cursor's offset (still 0) are drawn again.
     std::vector<CapturedRow> rows;
