@@ -127,7 +127,8 @@ std::vector<std::string> RowTexts(TmuxSession& tmux, int rows) {
     return texts;
 }
 
-// Mouse reports come first (a click on a byte moves the cursor, the wheel does nothing), then
+// Mouse reports come first (a click on a byte moves the cursor, the wheel turned up at the
+// file's start moves nothing), then
 // the window grows and shrinks back while their bytes may still be decoded.
 TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAroundMouseReports) {
     ScratchFolder dir;
