@@ -24,7 +24,8 @@ constexpr uint8_t kThumbChar = 254;
 
 void DrawFrame(ProgramState& state);
 // Writes pane p's title: columns 0-34 of its title row blanked (attributes kept), then the
-// shortened FullPath from column 0 in AttrTitle.
+// shortened FullPath from column 0 in AttrTitle, told apart from the other pane's where the
+// two would read the same (title_pair.h).
 void DrawPaneTitle(ProgramState& state, PaneId p);
 // Colours columns 1-12 of pane p's data rows for its FileSize's address width: the address
 // digits and ":" in AttrAddress, the cells beside them in the frame's background.
