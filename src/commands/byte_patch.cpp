@@ -37,7 +37,8 @@ bool WriteInsideFile(FileLayer& files, DiskFile& patch, int64_t position, uint8_
 }  // namespace
 
 bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t value) {
-    if (!PaneShowsByte(state, p, position)) return false;
+    // Read-only: the shown files are never opened for writing, whoever asks.
+    if (state.ReadOnly || !PaneShowsByte(state, p, position)) return false;
     state.MouseBusy = true;
     DiskFile patch;
     if (!ReopenPaneFile(state, p, patch, OpenMode::ReadWrite)) {

@@ -3,6 +3,7 @@
 //
 // PatchPaneByte(state, p, position, value) writes `value` at file offset `position` of pane p's
 // file. In order, it
+//   - refuses everything when the program was started read-only;
 //   - refuses a position whose byte pane p does not show;
 //   - opens the file again by the pane's name for reading and writing and goes on only when
 //     that name still leads to the very file the pane shows (same device and inode);

@@ -2,12 +2,14 @@
 #include "commands/match_byte.h"
 
 #include "commands/byte_patch.h"
+#include "commands/read_only.h"
 #include "program_state.h"
 #include "system/message_box.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
 
 void MatchByte(ProgramState& state) {
+    if (RefusedAsReadOnly(state)) return;
     const PaneId p = state.ActivePane;
     const PaneState& pane = state.view.pane[p];
     const int col = pane.CursorCol;

@@ -7,6 +7,7 @@
 // is opened or written, so the file's time stays. Otherwise the byte is written through
 // PatchPaneByte; a refused or failed write shows "Disk I/O error" and the pane keeps the old
 // byte. No box, no key bar change; ModalState stays Browsing and the cursor does not move.
+// Started read-only, it compares nothing and shows the read-only warning (read_only.h).
 #pragma once
 
 struct ProgramState;
