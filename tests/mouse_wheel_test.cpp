@@ -92,18 +92,35 @@ TEST(MouseWheel, WithSyncOffTheOtherPaneScrollsAndTheActiveCursorStaysLit) {
     EXPECT_EQ(OffsetUnderCursor(*wheel.state, kUpperPane), 16);
 }
 
-// During a search run a turn is dropped with the clicks: it neither stops the run nor scrolls
-// when the run is over.
-TEST(MouseWheel, ATurnDuringASearchRunIsDropped) {
+// During a search run, the report and the difference map's count a turn is dropped with the
+// clicks: it neither stops the run nor scrolls when the run is over.
+TEST(MouseWheel, ATurnDuringALongRunIsDropped) {
     ScratchFolder dir;
     const auto [a, b] = WriteOneByteApart(dir, 3000, 2000);
-    const HeadlessResult result =
-        RunScript(a, b, "Right + !wheel 40 5 down !wheel 40 15 up @after F10");
-    const HeadlessResult plain = RunScript(a, b, "Right + @after F10");
-    ASSERT_EQ(result.exit_code, 0);
-    ASSERT_EQ(plain.exit_code, 0);
-    EXPECT_EQ(OffsetUnderCursor(*result.state, kUpperPane), 2000);
-    EXPECT_EQ(result.screen_at("after"), plain.screen_at("after"));
+    const std::string out = dir.Path("report.txt");
+    const struct {
+        const char* what;
+        std::string with;     // the run with turns typed ahead of it
+        std::string without;  // the same run without them
+    } cases[] = {
+        {"search", "Right + !wheel 40 5 down !wheel 40 15 up @after F10", "Right + @after F10"},
+        {"report", "F2 =" + out + " Enter !wheel 40 5 down !wheel 40 15 down @after F10",
+         "F2 =" + out + " Enter @after F10"},
+        {"map count", "F8 !wheel 40 5 down !wheel 40 15 down Esc @after F10", "F8 Esc @after F10"},
+    };
+    for (const auto& c : cases) {
+        const HeadlessResult with = RunScript(a, b, c.with);
+        const HeadlessResult without = RunScript(a, b, c.without);
+        ASSERT_EQ(with.exit_code, 0) << c.what;
+        ASSERT_EQ(without.exit_code, 0) << c.what;
+        EXPECT_EQ(with.keys_used, ScriptSteps(c.with).size()) << c.what;
+        EXPECT_EQ(with.modal_at("after"), Modal::Browsing) << c.what;
+        EXPECT_EQ(with.screen_at("after"), without.screen_at("after")) << c.what;
+        for (PaneId p : {kUpperPane, kLowerPane}) {
+            EXPECT_EQ(with.state->view.pane[p].TopOffset, without.state->view.pane[p].TopOffset)
+                << c.what;
+        }
+    }
 }
 
 }  // namespace

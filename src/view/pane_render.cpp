@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr size_t kTitleWidth = 34;
-
 // The columns an address and its ":" may take (11 digits at the most).
 constexpr int kFirstAddressColumn = 1;
 constexpr int kLastAddressColumn = 12;

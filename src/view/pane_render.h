@@ -5,6 +5,7 @@
 // cursor code. Files of 4 GiB and more get a wider address column (see AddressDigits).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,8 @@ void DrawPaneTitle(ProgramState& state, PaneId p);
 // Colours columns 1-12 of pane p's data rows for its FileSize's address width: the address
 // digits and ":" in AttrAddress, the cells beside them in the frame's background.
 void PaintAddressColumn(ProgramState& state, PaneId p);
+// The most characters a title row's path takes.
+constexpr size_t kTitleWidth = 34;
 // The path cut to at most 34 characters at "/" boundaries, with "..." for what was cut. It
 // counts bytes: give it screen bytes (NameToScreenBytes), one per character.
 std::string ShortenPath(const std::string& path);

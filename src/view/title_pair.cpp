@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr size_t kTitleWidth = 34;
 constexpr size_t kLongestName = 20;  // a longer name keeps "..." and its last 17 characters
 constexpr size_t kNameTail = 17;
 constexpr size_t kLongestFolder = 15;  // a longer directory keeps "..." and its last 12
@@ -63,14 +62,15 @@ std::string TitleAround(const std::vector<std::string>& parts, size_t differing,
     const std::string whole = Start(parts, differing) + tail;
     if (whole.size() <= kTitleWidth) return whole;
     // An absolute path keeps at least its leading "/"; a relative one may lose its whole start.
-    const size_t fewest = differing > 1 && parts[0].empty() ? 1 : 0;
+    const size_t fewest = differing >= 1 && parts[0].empty() ? 1 : 0;
     const std::string ellipsis = std::string(kCut) + "/";
     for (size_t k = differing; k-- > fewest;) {
         const std::string title = Start(parts, k) + ellipsis + tail;
         if (title.size() <= kTitleWidth) return title;
     }
     // Too long even so: the name keeps as many of its last characters as fit after a "...".
-    const std::string lead = Start(parts, fewest) + ellipsis + folder_part;
+    const std::string lead =
+        Start(parts, fewest) + (differing > fewest ? ellipsis : std::string()) + folder_part;
     const std::string& full_name = parts.back();
     const size_t used = lead.size() + kCut.size();
     const size_t room = kTitleWidth > used ? kTitleWidth - used : 0;
