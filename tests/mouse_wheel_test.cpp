@@ -75,6 +75,17 @@ TEST(MouseWheel, ATurnOverAPaneMovesTheViewsAsThreeCtrlArrowsWould) {
     }
 }
 
+// On 26 rows the row between the lower pane and the key bar belongs to no pane.
+TEST(MouseWheel, TheRowBelowThePanesIsNoPane) {
+    Files files;
+    const HeadlessResult spare = RunScript(files.a, files.b, "wheel 40 24 down F10", 26);
+    const HeadlessResult last_data = RunScript(files.a, files.b, "wheel 40 23 down F10", 26);
+    ASSERT_EQ(spare.exit_code, 0);
+    ASSERT_EQ(last_data.exit_code, 0);
+    EXPECT_EQ(spare.state->view.pane[kLowerPane].TopOffset, 0);
+    EXPECT_EQ(last_data.state->view.pane[kLowerPane].TopOffset, 48);
+}
+
 // With sync off the wheel scrolls the pane under the pointer, not the active one: the screen is
 // the one the other pane's own keys give once it is made active and the cursor taken back.
 TEST(MouseWheel, WithSyncOffTheOtherPaneScrollsAndTheActiveCursorStaysLit) {
