@@ -73,4 +73,5 @@ struct ProgramState {
     bool InsertMode = true;
     bool MouseAbsent = true;  // the host reports no mouse: every mouse report is dropped
     bool MouseBusy = false;   // a long run works: clicks made meanwhile are dropped
+    bool ReadOnly = false;    // started with --read-only: no shown file is written or re-timed
 };

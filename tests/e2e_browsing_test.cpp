@@ -173,7 +173,8 @@ bool WholeCountingScreen(const std::vector<std::string>& rows) {
     return true;
 }
 
-// Mouse reports come first (a click on a byte moves the cursor, the wheel does nothing), then
+// Mouse reports come first (a click on a byte moves the cursor, the wheel turned up at the
+// file's start moves nothing), then
 // the window grows and shrinks back while their bytes may still be decoded.
 TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAroundMouseReports) {
     ScratchFolder dir;

@@ -2,6 +2,7 @@
 #include "commands/byte_editor.h"
 
 #include "commands/byte_patch.h"
+#include "commands/read_only.h"
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/message_box.h"
@@ -119,6 +120,7 @@ EditorResult EditByte(ProgramState& state, EditCells& cells, int64_t offset) {
 }  // namespace
 
 void ByteEditor(ProgramState& state) {
+    if (RefusedAsReadOnly(state)) return;
     const PaneId p = state.ActivePane;
     // The byte being edited, which the write goes to whatever a size change does to the cursor.
     const int64_t offset = OffsetUnderCursor(state, p);

@@ -28,6 +28,7 @@
 // edited cells, with what was typed, over that byte where the new page shows it, or, when it
 // shows it no more, ends the edit as Esc does; the write never goes to another byte. Ctrl-Z
 // suspends the program, so 1Ah cannot be typed in the character mode (hex digits give it).
+// Started read-only, F4 opens no editor: it shows the read-only warning (read_only.h).
 #pragma once
 
 struct ProgramState;

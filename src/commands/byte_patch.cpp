@@ -46,6 +46,8 @@ PatchOutcome WriteInsideFile(FileLayer& files, DiskFile& patch, int64_t position
 
 bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t expected,
                    uint8_t value) {
+    // Read-only: the shown files are never opened for writing, whoever asks.
+    if (state.ReadOnly) return false;
     uint8_t shown = 0;
     if (!WindowByteAt(state, p, position, &shown)) return false;
     state.MouseBusy = true;

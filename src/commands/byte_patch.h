@@ -4,6 +4,7 @@
 // PatchPaneByte(state, p, position, expected, value) writes `value` at file offset `position`
 // of pane p's file, where the change was made from the byte `expected` (what the pane showed).
 // In order, it
+//   - refuses everything when the program was started read-only;
 //   - refuses a position whose byte pane p does not show;
 //   - opens the file again by the pane's name for reading and writing and goes on only when
 //     that name still leads to the very file the pane shows (same device and inode);

@@ -2,12 +2,14 @@
 #include "commands/match_byte.h"
 
 #include "commands/byte_patch.h"
+#include "commands/read_only.h"
 #include "program_state.h"
 #include "system/message_box.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
 
 void MatchByte(ProgramState& state) {
+    if (RefusedAsReadOnly(state)) return;
     const PaneId p = state.ActivePane;
     // Other programs may have changed the files since the windows were read: the bytes compared
     // and copied are the ones the files hold now, and the screen shows them.

@@ -12,6 +12,7 @@
 // refused or failed write, or an active byte that is gone (the file was shortened past it),
 // shows "Disk I/O error" and the pane keeps the old byte, or shows what another program made
 // of it. No box, no key bar change; ModalState stays Browsing and the cursor does not move.
+// Started read-only, it compares nothing and shows the read-only warning (read_only.h).
 #pragma once
 
 struct ProgramState;

@@ -28,6 +28,8 @@ void ResizeScreen(ProgramState& state) { RedrawForResize(state); }
 void QuitProgram(ProgramState& state) { ExitProgram(state, 0); }
 
 void QuitRestoringStamps(ProgramState& state) {
+    // Read-only: no time is set, whatever a file's times say.
+    if (state.ReadOnly) ExitProgram(state, 0);
     for (PaneId p : {kUpperPane, kLowerPane}) {
         FileSlot& slot = state.view.file[p];
         // Only a file whose time and size are still the ones this program's own last write

@@ -10,10 +10,11 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kMessages{
-    "         Unable to create file", "            Disk I/O error",
-    "          Unable to open file",  "          No target specified",
-    "           Target not found  ",  "              Null file",
+constexpr std::array<std::string_view, 7> kMessages{
+    "         Unable to create file",       "            Disk I/O error",
+    "          Unable to open file",        "          No target specified",
+    "           Target not found  ",        "              Null file",
+    " Read-only: started with --read-only",
 };
 
 constexpr int kTextCol = 20;      // on row H - 3

@@ -5,6 +5,7 @@
 
 #include "program_state.h"
 #include "system/click_tables.h"
+#include "system/mouse_wheel.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ KeyCode KeyOfMouseReport(ProgramState& state, const MouseReport& report) {
         DropMouseReport(state, report);
         return key::None;
     }
+    if (IsWheelTurn(report)) return KeyOfWheelTurn(state, report);
     if (IsPressOf(report, MouseButton::Left) || IsPressOf(report, MouseButton::Right)) {
         Mouse(state).PointerCol = report.col;
         Mouse(state).PointerRow = report.row;

@@ -18,10 +18,11 @@
 // track (column 0, strictly between the pane's arrows); during a drag it gives
 // key::ThumbDragged when the pointer's row is not the thumb's (the command moves the view by
 // ThumbStep bytes a row). The release of the left button ends every hold, with or without a
-// box. The wheel, the middle button and motion with no button held are dropped: they never act
-// as a press of the left or right button (motion with no button held still ends a hold, the
-// button being plainly up). Every report is dropped while MouseBusy (a search run, the compare
-// report, match) or MouseAbsent is set.
+// box. A turn of the wheel gives what mouse_wheel.h says (the view of the pane under the pointer
+// scrolls) and leaves the holds alone. The middle button and motion with no button held are
+// dropped: they never act as a press of the left or right button (motion with no button held
+// still ends a hold, the button being plainly up). Every report is dropped while MouseBusy (a
+// search run, the compare report, match) or MouseAbsent is set.
 //
 // Repeats run on the host's steady clock. HoldWaitTimeout tells the reader how long it may wait
 // for the next event before the next step of a hold on an arrow or the track is due
