@@ -1,5 +1,5 @@
-# The two commands of the README, `make run` and `make test`, and `make bench`, `make sanitize`
-# and `make fuzz`.
+# The two commands of the README, `make run` and `make test`, and `make bench`, `make sanitize`,
+# `make fuzz` and `make portable-check`.
 # Each target first installs the Debian packages it needs that are missing (tools/install-deps
 # holds the lists), then configures its build folder when that is due (tools/configure-build).
 # `make` and `make run` configure $(BUILD) without the tests, so they need no test or benchmark
@@ -7,6 +7,9 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer in $(SANITIZE_BUILD) and runs the whole
 # test suite there, end-to-end tests included (they run the sanitized zrv); `make fuzz` builds
 # the libFuzzer targets in $(FUZZ_BUILD) and runs each from its corpus (fuzz/fuzzers.cmake).
+# `make portable-check` configures nothing: it runs the MinGW-w64 cross compiler's syntax pass
+# over the sources that are not the POSIX platform's own (tools/portable-check), so that the
+# core keeps compiling for Windows.
 
 # The sub-makes of CMake's builds say nothing of the folders they enter and leave.
 MAKEFLAGS += --no-print-directory
@@ -26,7 +29,7 @@ SANITIZER_ENV := ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1:ha
 # $(call prepare,PACKAGE SETS,BUILD FOLDER AND FEATURES): install what is missing, then configure.
 prepare = tools/install-deps $(1) && tools/configure-build $(2)
 
-.PHONY: all configure run test bench sanitize fuzz clean
+.PHONY: all configure run test bench sanitize fuzz portable-check clean
 
 all: configure
 	cmake --build $(BUILD) --target zrv -j $(JOBS)
@@ -55,6 +58,10 @@ fuzz:
 	@$(call prepare,build clang,$(FUZZ_BUILD) fuzz)
 	cmake --build $(FUZZ_BUILD) --target zrv_fuzzers -j $(JOBS)
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j $(JOBS)
+
+portable-check:
+	@tools/install-deps portable
+	tools/portable-check $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Figures of realign (F6), the difference map (F8) and the scans over sparse files, each taken
-# inside one zrv_headless run from the checkpoints around the key (--times).
+# Figures of realign (F6), the difference map (F8), an Esc that stops a long run and the scans
+# over sparse files, each taken inside one zrv_headless run from the checkpoints around the key
+# (--times).
 #
 #   bench/beyond_figures.sh [SCRATCH_DIR]
 #
@@ -88,6 +89,10 @@ row "\"+\" (the difference is the last byte)" "$plus"
 row "F8 map" "$map"
 printf '%-58s %9.2f\n' "ratio map / \"+\"" "$(awk -v a="$map" -v b="$plus" 'BEGIN { print a / b }')"
 printf '%-58s %9s KiB\n' "peak resident size of a run with the map" "$(peak g1 g2 -- F8 Esc F10)"
+
+echo
+echo "Esc during \"+\" over the same files, from the key to the run's end (limit 0.1 s):"
+row "\"+\" stopped by an Esc typed while it runs" "$(since b g1 g2 -- @a + !Esc @b F10)"
 
 echo
 echo "Two 16 GiB sparse files, data only in the last MiB (limit 0.050 s each):"

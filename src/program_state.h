@@ -2,16 +2,22 @@
 //
 // A test makes a fresh record, fills in its host and runs the program over it. Sub-records
 // belong to their modules; the fields shared across modules carry the names the behaviour uses.
+//
+// A module includes this record and the modules below it; the record includes no command. A
+// command's sub-record has a types-only header of its own beside the command's header
+// (commands/hex_converter_state.h, say), so that a change to a command's header rebuilds only
+// the files that use the command. The host and system headers included here lie below every
+// module.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "commands/compare_report.h"
+#include "commands/compare_report_state.h"
 #include "commands/difference_map_state.h"
-#include "commands/hex_converter.h"
-#include "commands/load_new_file.h"
+#include "commands/hex_converter_state.h"
+#include "commands/load_new_file_state.h"
 #include "commands/search_target.h"
 #include "host/host.h"
 #include "host/text_screen.h"
@@ -24,8 +30,8 @@
 #include "view/geometry.h"
 #include "view/pane_state.h"
 
-// Which box is open (ModalState); Browsing while none is. The key reader and the mouse's click
-// tables act on it; the values are the codes the boxes have always had.
+// Which box is open (ModalState); Browsing while none is. The key reader and the mouse act on
+// it. The values are fixed: the headless driver hands them through the host's note as numbers.
 enum class Modal : int {
     Browsing = 0,
     Help = 1,
@@ -67,4 +73,5 @@ struct ProgramState {
     bool InsertMode = true;
     bool MouseAbsent = true;  // the host reports no mouse: every mouse report is dropped
     bool MouseBusy = false;   // a long run works: clicks made meanwhile are dropped
+    bool ReadOnly = false;    // started with --read-only: no shown file is written or re-timed
 };

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -218,6 +219,19 @@ class LoopDevice {
     std::string device_;
 };
 
+// Empty when the loop device can be used here; else why not, for GTEST_SKIP.
+std::string WhyUnusable(const LoopDevice& loop) {
+    if (loop.device().empty()) return "losetup refused to set up a loop device";
+    struct stat info {};
+    if (::stat(loop.device().c_str(), &info) != 0 || !S_ISBLK(info.st_mode)) {
+        return loop.device() + " is not a block device here";
+    }
+    const int probe = ::open(loop.device().c_str(), O_RDONLY);
+    if (probe < 0) return "cannot open " + loop.device() + " for reading";
+    ::close(probe);
+    return "";
+}
+
 TEST(BlockDevice, ALoopDeviceIsShownAndComparedLikeAFile) {
     ScratchFolder dir;
     Bytes image = CountingBytes(1 << 20);
@@ -227,14 +241,8 @@ TEST(BlockDevice, ALoopDeviceIsShownAndComparedLikeAFile) {
     copy[700000] ^= 0x55;
     const std::string copy_name = dir.Write("copy.img", copy);
     LoopDevice loop(image_name);
-    if (loop.device().empty()) GTEST_SKIP() << "losetup refused to set up a loop device";
-    struct stat info {};
-    if (::stat(loop.device().c_str(), &info) != 0 || !S_ISBLK(info.st_mode)) {
-        GTEST_SKIP() << loop.device() << " is not a block device here";
-    }
-    const int probe = ::open(loop.device().c_str(), O_RDONLY);
-    if (probe < 0) GTEST_SKIP() << "cannot open " << loop.device() << " for reading";
-    ::close(probe);
+    const std::string unusable = WhyUnusable(loop);
+    if (!unusable.empty()) GTEST_SKIP() << unusable;
 
     const HeadlessResult end = RunScript(loop.device(), copy_name, "C-End @end C-Home + F10");
     ASSERT_EQ(end.exit_code, 0);
@@ -245,6 +253,41 @@ TEST(BlockDevice, ALoopDeviceIsShownAndComparedLikeAFile) {
     const HeadlessResult same = RunScript(loop.device(), image_name, "+ @end Enter F10");
     ASSERT_EQ(same.exit_code, 0);
     EXPECT_TRUE(ScreenShows(same.screen_at("end"), "Target not found"));
+    EXPECT_EQ(dir.Read("disk.img"), image);
+}
+
+// A report never goes to the image a compared loop device reads: by its name in the report
+// mode and in the F2 box, or as standard output. The image keeps every byte.
+TEST(BlockDevice, AReportOntoTheImageOfAComparedLoopDeviceIsRefused) {
+    ScratchFolder dir;
+    const Bytes image = CountingBytes(1 << 16);
+    const std::string image_name = dir.Write("disk.img", image);
+    Bytes other = image;
+    other[5000] ^= 0x55;
+    const std::string other_name = dir.Write("other.img", other);
+    LoopDevice loop(image_name);
+    const std::string unusable = WhyUnusable(loop);
+    if (!unusable.empty()) GTEST_SKIP() << unusable;
+
+    const BinaryRun named = RunBinary({"--report", image_name, loop.device(), other_name});
+    EXPECT_EQ(named.exit_code, 2);
+    EXPECT_EQ(named.error_output.rfind("Unable to create file " + image_name, 0), 0u)
+        << named.error_output;
+    EXPECT_EQ(std::count(named.error_output.begin(), named.error_output.end(), '\n'), 1);
+    EXPECT_EQ(named.output, "");
+    EXPECT_EQ(dir.Read("disk.img"), image);
+
+    const BinaryRun appended =
+        RunBinary({"--report", "-", other_name, loop.device()}, "", image_name, true);
+    EXPECT_EQ(appended.exit_code, 2);
+    EXPECT_EQ(appended.error_output, "Standard output is one of the compared files\n");
+    EXPECT_EQ(dir.Read("disk.img"), image);
+
+    const HeadlessResult boxed = RunZrvWords(
+        {loop.device(), "other.img"},
+        ScriptWords({"F2", "=disk.img", "Enter", "@refused", "Enter", "F10"}), dir.path);
+    EXPECT_EQ(boxed.exit_code, 0);
+    EXPECT_TRUE(ScreenShows(boxed.screen_at("refused"), "Unable to create file"));
     EXPECT_EQ(dir.Read("disk.img"), image);
 }
 

@@ -161,7 +161,13 @@ TEST(BytePatch, EveryRefusalWritesNothingAndShowsDiskIoError) {
         size_t shown_size;       // its size, which must stay
         bool write_tried;
         const char* under_name;  // what the pane's name leads to now ("": nothing else)
+        // What the command's fresh read of the window gives: the byte as before, no byte (the
+        // read fails: the pane keeps what it showed), or the byte gone (the file was shortened
+        // past it: the pane shows the file as it is now). With no byte no editor opens.
+        enum { Shown, ReadFails, Gone } reread = Shown;
     };
+    // Reads fail once the session has started (the fault's `meanwhile` sets it).
+    auto failing = std::make_shared<bool>(false);
     const std::vector<Fault> faults = {
         {"no permission to write", RefuseWritableOpen(EACCES), nullptr, "a", 64, false, ""},
         {"a read-only file system", RefuseWritableOpen(EROFS), nullptr, "a", 64, false, ""},
@@ -181,17 +187,25 @@ TEST(BytePatch, EveryRefusalWritesNothingAndShowsDiskIoError) {
          },
          "a.old", 64, false, ""},
         {"the file was shortened before the offset", nullptr,
-         [](const Fixture& f) { ASSERT_EQ(::truncate(f.a.c_str(), 10), 0); }, "a", 10, false, ""},
+         [](const Fixture& f) { ASSERT_EQ(::truncate(f.a.c_str(), 10), 0); }, "a", 10, false, "",
+         Fault::Gone},
         {"the file was shortened to the offset", nullptr,
          [](const Fixture& f) { ASSERT_EQ(::truncate(f.a.c_str(), kOffset), 0); }, "a", kOffset,
-         false, ""},
+         false, "", Fault::Gone},
+        {"the fresh read of the window fails",
+         [failing](FileOps& ops) {
+             *failing = false;
+             FailReadsWhile(ops, failing);
+         },
+         [failing](const Fixture&) { *failing = true; }, "a", 64, false, "", Fault::ReadFails},
     };
     for (const Command& command : Commands()) {
         for (const Fault& fault : faults) {
             SCOPED_TRACE(std::string(command.what) + ": " + fault.what);
             Fixture f;
             auto spy = std::make_shared<Spy>();
-            std::vector<KeyCode> keys = command.keys;
+            std::vector<KeyCode> keys =
+                fault.reread == Fault::Shown ? command.keys : std::vector<KeyCode>{};
             keys.push_back(key::Enter);  // closes the message
             auto session = StartAtOffset18(f, keys, fault.adjust, spy);
             ProgramState& s = session->state();
@@ -213,15 +227,170 @@ TEST(BytePatch, EveryRefusalWritesNothingAndShowsDiskIoError) {
             }
             EXPECT_EQ(spy->pwrites.size(), fault.write_tried ? 1u : 0u);
             EXPECT_EQ(spy->plain_writes, 0);
-            // The pane keeps the old byte, the screen is the one from before, nothing stays open.
-            EXPECT_TRUE(s.screen == before);
-            EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), 0x30);
+            // The pane keeps the old byte, the screen is the one from before (but for the bytes
+            // that are gone), nothing stays open.
+            if (fault.reread == Fault::Gone) {
+                const int64_t size = static_cast<int64_t>(fault.shown_size);
+                const auto row_of = [](int64_t offset) {
+                    return 1 + static_cast<int>(offset / 16);
+                };
+                const auto col_of = [](int64_t offset) { return static_cast<int>(offset % 16); };
+                EXPECT_EQ(CharAt(s.screen, CharCol(col_of(size - 1)), row_of(size - 1)),
+                          f.first[size - 1]);
+                for (int64_t gone : {size, kOffset}) {
+                    EXPECT_EQ(CharAt(s.screen, HexCol(col_of(gone)), row_of(gone)), ' ');
+                    EXPECT_EQ(CharAt(s.screen, CharCol(col_of(gone)), row_of(gone)), ' ');
+                }
+            } else {
+                EXPECT_TRUE(s.screen == before);
+                EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), 0x30);
+            }
             EXPECT_EQ(OpenDescriptors(), descriptors);
             EXPECT_EQ(s.ModalState, Modal::Browsing);
             EXPECT_EQ(s.files.IoResult, 0);
             EXPECT_FALSE(s.view.file[kUpperPane].WrittenTime.valid);
             EXPECT_FALSE(session->Press(key::F10));
             EXPECT_EQ(session->result.exit_code, 0);
+        }
+    }
+}
+
+// Writes the text into the file at the offset, in place, as another program would.
+void WriteAsAnotherProgram(const std::string& name, int64_t offset, const std::string& text) {
+    const int fd = ::open(name.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, text.data(), text.size(), offset), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+}
+
+// Another program changes the files after the windows were read and before the command: the
+// command starts from the bytes as they are now, so nothing of the other program's change is
+// written back from the screen's stale copy.
+TEST(BytePatch, ACommandStartsFromTheBytesTheFilesHoldNow) {
+    struct Case {
+        const char* what;
+        KeyCode key;
+        std::vector<KeyCode> keys;  // read by the command
+        std::string changes;        // "a", "b": which file the other program changed
+        std::string text;           // written at offset 16 of that file
+        uint8_t value;              // the first file's byte at offset 18 at the end
+        bool write_tried;
+    };
+    const std::vector<Case> cases = {
+        // The stale byte was 30h: its low nibble must not come back.
+        {"F4, one hex digit", key::F4, {'7', key::Enter}, "a", "OUTSIDE!", 0x74, true},
+        {"F4, Enter alone writes the byte as it is now",
+         key::F4,
+         {key::Enter},
+         "a",
+         "OUTSIDE!",
+         'T',
+         true},
+        {"Shift-F4 copies the other file's byte as it is now",
+         key::ShiftF4,
+         {},
+         "b",
+         "zzZzzzzz",
+         'Z',
+         true},
+        // The active byte now equals the one the other pane showed: nothing to copy.
+        {"Shift-F4 after the bytes became equal", key::ShiftF4, {}, "a", "  r", 'r', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        auto spy = std::make_shared<Spy>();
+        auto session = StartAtOffset18(f, c.keys, nullptr, spy);
+        ProgramState& s = session->state();
+        const bool first_changed = c.changes == "a";
+        WriteAsAnotherProgram(first_changed ? f.a : f.b, 16, c.text);
+        // What the other program wrote stays, but for the byte the command made.
+        std::vector<uint8_t> expected_a = f.first;
+        std::vector<uint8_t> expected_b = f.second;
+        std::vector<uint8_t>& changed = first_changed ? expected_a : expected_b;
+        std::copy(c.text.begin(), c.text.end(), changed.begin() + 16);
+        expected_a[kOffset] = c.value;
+
+        ASSERT_TRUE(session->Press(c.key));
+        EXPECT_EQ(session->result.keys_used, c.keys.size());
+        for (const TextScreen& screen : session->result.at_wait) {
+            EXPECT_FALSE(ScreenShows(screen, "Disk I/O error"));
+        }
+        if (c.key == key::F4) {
+            // The editor showed the other program's bytes from its start.
+            ASSERT_FALSE(session->result.at_wait.empty());
+            EXPECT_EQ(RowText(session->result.at_wait.front(), kRow, CharCol(0), CharCol(7)),
+                      c.text);
+        }
+        EXPECT_EQ(f.dir.Read("a"), expected_a);
+        EXPECT_EQ(f.dir.Read("b"), expected_b);
+        EXPECT_EQ(spy->pwrites.size(), c.write_tried ? 1u : 0u);
+        EXPECT_EQ(spy->open_flags.size(), c.write_tried ? 1u : 0u);
+        EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), c.value);
+        EXPECT_EQ(s.ModalState, Modal::Browsing);
+    }
+}
+
+// Another program changes the byte while the command is under way, between the editor's start
+// (or the match command's look at the panes) and the write: nothing is written, the panes show
+// the files as they are now, and "Disk I/O error" says the write could not be done. A change
+// of another byte meanwhile does not stop the write.
+TEST(BytePatch, AByteChangedJustBeforeTheWriteIsNotOverwritten) {
+    struct Case {
+        const char* what;
+        int64_t changed_at;  // where the other program writes "!!" into the first file
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"the byte itself", kOffset, false},
+        {"the byte before it", kOffset - 1, false},
+        {"other bytes", kOffset + 1, true},
+    };
+    for (const Command& command : Commands()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command.what) + ": " + c.what);
+            Fixture f;
+            auto spy = std::make_shared<Spy>();
+            std::vector<KeyCode> keys = command.keys;
+            if (!c.written) keys.push_back(key::Enter);  // closes the message
+            // The other program writes just before the command opens the file for its write.
+            const std::string a = f.a;
+            const int64_t at = c.changed_at;
+            const auto meanwhile = [a, at](FileOps& ops) {
+                auto real_open = ops.open;
+                ops.open = [a, at, real_open](const char* path, int flags, mode_t mode) {
+                    if ((flags & O_ACCMODE) == O_RDWR) WriteAsAnotherProgram(a, at, "!!");
+                    return real_open(path, flags, mode);
+                };
+            };
+            auto session = StartAtOffset18(f, keys, meanwhile, spy);
+            ProgramState& s = session->state();
+
+            ASSERT_TRUE(session->Press(command.key));
+            EXPECT_EQ(session->result.keys_used, keys.size());
+            for (const TextScreen& screen : session->result.at_wait) {
+                EXPECT_FALSE(c.written && ScreenShows(screen, "Disk I/O error"));
+            }
+            if (!c.written) {
+                ASSERT_FALSE(session->result.at_wait.empty());
+                EXPECT_TRUE(ScreenShows(session->result.at_wait.back(), "Disk I/O error"));
+            }
+            std::vector<uint8_t> expected = f.first;
+            expected[at] = '!';
+            expected[at + 1] = '!';
+            if (c.written) expected[kOffset] = command.value;
+            EXPECT_EQ(f.dir.Read("a"), expected);
+            EXPECT_EQ(spy->pwrites.size(), c.written ? 1u : 0u);
+            // The pane shows what the file holds now: after a refusal, all of it; after the
+            // write, the byte written.
+            EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), expected[kOffset]);
+            for (int64_t o = 16; o < 32 && !c.written; ++o) {
+                EXPECT_EQ(CharAt(s.screen, CharCol(static_cast<int>(o - 16)), kRow), expected[o])
+                    << "offset " << o;
+            }
+            EXPECT_EQ(s.view.file[kUpperPane].WrittenTime.valid, c.written);
+            EXPECT_EQ(s.ModalState, Modal::Browsing);
+            EXPECT_EQ(s.files.IoResult, 0);
         }
     }
 }
@@ -305,8 +474,8 @@ TEST(BytePatch, AFileShownInBothPanesShowsTheNewByteInBoth) {
         auto session = StartHeadlessSession(std::move(config));
         ASSERT_FALSE(session->ended);
         ProgramState& s = session->state();
-        for (KeyCode k : {key::Enter, key::Tab, key::CtrlDown, key::Tab, key::Down, key::Right,
-                          key::Right}) {
+        for (KeyCode k :
+             {key::Enter, key::Tab, key::CtrlDown, key::Tab, key::Down, key::Right, key::Right}) {
             ASSERT_TRUE(session->Press(k));
         }
         ASSERT_EQ(OffsetUnderCursor(s, kUpperPane), kOffset);

@@ -111,8 +111,10 @@ TEST(CommandLine, KeySummaryNamesEveryBoundKeyAndNoOther) {
     }
     for (size_t i = 0; i < KeyTableSize(); ++i) {
         const KeyCode code = KeyTableBegin()[i].code;
-        // The codes a click on a byte and a thumb drag become: no key gives them.
-        if (code == key::ByteClicked || code == key::ThumbDragged) continue;
+        // The codes a click on a byte, a thumb drag and a wheel turn become: no key gives them.
+        if (code == key::ByteClicked || code == key::ThumbDragged || code == key::WheelScrolled) {
+            continue;
+        }
         EXPECT_EQ(std::count(summarised.begin(), summarised.end(), code), 1) << code;
     }
 }

@@ -30,6 +30,15 @@ std::string Cells(const CapturedRow& row, int first, int last) {
     return text;
 }
 
+// A capture of the 25 rows, each with the cells up to the last character column (78).
+bool WholeScreen(const std::vector<CapturedRow>& rows) {
+    if (rows.size() < 25u) return false;
+    for (const CapturedRow& row : rows) {
+        if (row.size() < 79u) return false;
+    }
+    return true;
+}
+
 bool RowStartsWith(TmuxSession& tmux, int row, const std::string& text) {
     const auto rows = tmux.CaptureRows();
     return static_cast<int>(rows.size()) > row && CapturedText(rows[row]).rfind(text, 0) == 0;
@@ -47,37 +56,42 @@ TEST(EndToEnd, PagingShowsTheBytesAndMarksTheDifferencesInTheirColours) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 24, "1Help"); }));
 
     tmux.SendKeys({"NPage"});  // PgDn
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 1, "\u25B2 000000B0:"); }));
-    const auto rows = tmux.CaptureRows();
-    // Line 2 of both panes: offset C0h; byte 5 differs.
-    EXPECT_EQ(Cells(rows[2], 2, 10), "000000C0:");
-    // The upper byte at C5h is E5h, the lower one "#" (23h).
-    EXPECT_EQ(Cells(rows[2], 28, 29), "E5");
-    EXPECT_EQ(Cells(rows[14], 28, 29), "23");
-    for (int pane_row : {2, 14}) {
-        for (int i = 0; i < 16; ++i) {
-            const CapturedCell& hex = rows[pane_row][13 + 3 * i];
-            const CapturedCell& ch = rows[pane_row][63 + i];
-            const int fg = i == 5 ? kBrightYellow : kBrightCyan;
-            EXPECT_EQ(hex.fg, fg) << pane_row << "," << i;
-            EXPECT_EQ(hex.bg, kBlue);
-            EXPECT_EQ(ch.fg, fg) << pane_row << "," << i;
+    // The page is drawn in more than one write: the wait ends on every cell read below.
+    const auto second_page = [](const std::vector<CapturedRow>& rows) {
+        if (!WholeScreen(rows) || CapturedText(rows[1]).rfind("\u25B2 000000B0:", 0) != 0) {
+            return false;
         }
-    }
-    EXPECT_EQ(rows[14][63 + 5].ch, "#");
-    EXPECT_EQ(rows[2][63 + 5].ch, "\u03C3");  // E5h in CP437 is σ
-    // The cursor (top-left of the upper pane) is black on cyan.
-    EXPECT_EQ(rows[1][63].fg, kBlack);
-    EXPECT_EQ(rows[1][63].bg, kCyan);
+        // Line 2 of both panes: offset C0h; byte 5 differs. The upper byte at C5h is E5h
+        // (σ in CP437), the lower one "#" (23h).
+        if (Cells(rows[2], 2, 10) != "000000C0:" || Cells(rows[2], 28, 29) != "E5" ||
+            Cells(rows[14], 28, 29) != "23" || rows[14][63 + 5].ch != "#" ||
+            rows[2][63 + 5].ch != "\u03C3") {
+            return false;
+        }
+        for (int pane_row : {2, 14}) {
+            for (int i = 0; i < 16; ++i) {
+                const CapturedCell& hex = rows[pane_row][13 + 3 * i];
+                const CapturedCell& ch = rows[pane_row][63 + i];
+                const int fg = i == 5 ? kBrightYellow : kBrightCyan;
+                if (hex.fg != fg || hex.bg != kBlue || ch.fg != fg) return false;
+            }
+        }
+        // The cursor (top-left of the upper pane) is black on cyan.
+        return rows[1][63].fg == kBlack && rows[1][63].bg == kCyan;
+    };
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return second_page(tmux.CaptureRows()); }))
+        << tmux.Capture();
 
     tmux.SendKeys({"C-End"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 11, "\u25BC 00000F90:"); }));
-    const auto end = tmux.CaptureRows();
-    EXPECT_EQ(end[23][63 + 15].ch, "!");
-    EXPECT_EQ(Cells(end[0], 58, 65), "00000F9F");
-    // The cursor sits on the differing last byte: bright yellow on cyan.
-    EXPECT_EQ(end[11][63 + 15].fg, kBrightYellow);
-    EXPECT_EQ(end[11][63 + 15].bg, kCyan);
+    // The last byte is "!" and the title shows its offset; the cursor sits on it, a differing
+    // byte: bright yellow on cyan.
+    const auto at_the_end = [](const std::vector<CapturedRow>& end) {
+        return WholeScreen(end) && CapturedText(end[11]).rfind("\u25BC 00000F90:", 0) == 0 &&
+               end[23][63 + 15].ch == "!" && Cells(end[0], 58, 65) == "00000F9F" &&
+               end[11][63 + 15].fg == kBrightYellow && end[11][63 + 15].bg == kCyan;
+    };
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return at_the_end(tmux.CaptureRows()); }))
+        << tmux.Capture();
 
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil(
@@ -92,12 +106,17 @@ TEST(EndToEnd, WideAndTallTerminalUsesTheLeft80ColumnsAndItsRows) {
     const std::string a = dir.Write("a.bin", CountingBytes(3000));
     TmuxSession tmux(100, 30, Zrv(a, a));
     ASSERT_TRUE(tmux.started());
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 29, "1Help"); }));
-    const auto rows = tmux.CaptureRows();
-    ASSERT_GE(rows.size(), 30u);
-    // 30 rows: panes of 14 rows each, row 28 belongs to no pane and stays blank.
-    EXPECT_EQ(Cells(rows[14], 0, 4), Cells(rows[0], 0, 4));  // the lower title row
-    EXPECT_EQ(Cells(rows[27], 2, 10), "000000C0:");
+    // The first screen is drawn in more than one write: the wait ends on all of it, and the
+    // blanks are read from that same screen.
+    std::vector<CapturedRow> rows;
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        rows = tmux.CaptureRows();
+        // 30 rows: panes of 14 rows each, the lower title row on row 14.
+        return rows.size() >= 30u && CapturedText(rows[29]).rfind("1Help", 0) == 0 &&
+               Cells(rows[0], 0, 4) != "     " && Cells(rows[14], 0, 4) == Cells(rows[0], 0, 4) &&
+               Cells(rows[27], 2, 10) == "000000C0:";
+    })) << tmux.Capture();
+    // Row 28 belongs to no pane and stays blank, and so do the columns right of the 80th.
     EXPECT_EQ(CapturedText(rows[28]).find_first_not_of(' '), std::string::npos);
     for (int row = 0; row < 30; ++row) {
         for (int col = 80; col < static_cast<int>(rows[row].size()); ++col) {
@@ -127,25 +146,59 @@ std::vector<std::string> RowTexts(TmuxSession& tmux, int rows) {
     return texts;
 }
 
-// Mouse reports come first (a click on a byte moves the cursor, the wheel does nothing), then
+// A title row is drawn to its end, the position in the file in percent.
+bool TitleWhole(const std::string& text) {
+    const size_t last = text.find_last_not_of(' ');
+    return last != std::string::npos && text[last] == '%';
+}
+
+// The first screen over a file of counting bytes is whole: both titles, each line of both panes
+// to its last character (every line of counting bytes ends in one that shows) and the key bar.
+bool WholeCountingScreen(const std::vector<std::string>& rows) {
+    if (rows.size() < 25u || !TitleWhole(rows[0]) || !TitleWhole(rows[12]) ||
+        rows[24].find("10Quit") == std::string::npos) {
+        return false;
+    }
+    for (int row = 1; row < 24; ++row) {
+        if (row == 12) continue;
+        // The columns up to the last one shown (a UTF-8 character's bytes after its first do
+        // not start a column); the last character stands in column 78.
+        const std::string shown = rows[row].substr(0, rows[row].find_last_not_of(' ') + 1);
+        int columns = 0;
+        for (const char c : shown) {
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++columns;
+        }
+        if (columns != 79) return false;
+    }
+    return true;
+}
+
+// Mouse reports come first (a click on a byte moves the cursor, the wheel turned up at the
+// file's start moves nothing), then
 // the window grows and shrinks back while their bytes may still be decoded.
 TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAroundMouseReports) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(3000));
     TmuxSession tmux(80, 25, Zrv(a, a));
     ASSERT_TRUE(tmux.started());
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 24, "1Help"); }));
-    const std::vector<std::string> before = RowTexts(tmux, 25);
+    // The first screen, once it is whole.
+    std::vector<std::string> before;
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        before = RowTexts(tmux, 25);
+        return WholeCountingScreen(before);
+    })) << tmux.Capture();
 
     tmux.SendBytes(MouseReportBytes("0;20;3M"));
     tmux.SendBytes(MouseReportBytes("0;20;3m"));
     tmux.SendBytes(MouseReportBytes("64;30;5M"));
     tmux.Resize(90, 30);
     // 30 rows: panes of 14 rows, the lower title on row 14, the key bar on row 29.
+    // The lower title is drawn on row 14 as it was on row 12.
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-        return RowStartsWith(tmux, 29, "1Help") && RowStartsWith(tmux, 13, "\u25BC 000000C0:");
+        const std::vector<std::string> rows = RowTexts(tmux, 30);
+        return rows[29].rfind("1Help", 0) == 0 && rows[13].rfind("\u25BC 000000C0:", 0) == 0 &&
+               rows[14].substr(0, 20) == before[0].substr(0, 20);
     })) << tmux.Capture();
-    EXPECT_EQ(RowTexts(tmux, 30)[14].substr(0, 20), before[0].substr(0, 20));
     tmux.Resize(80, 25);
     // Back at 25 rows the screen is the one the program started with, but for the title rows,
     // which show the offsets under the cursors.
@@ -155,18 +208,22 @@ TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAroundMouseReports) {
         }
         return true;
     };
+    // Each wait reads one capture, the title whole on it.
+    std::string title;
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-        return RowTexts(tmux, 25)[0].find("00000012") != std::string::npos &&
-               same_but_titles(RowTexts(tmux, 25));
+        const std::vector<std::string> rows = RowTexts(tmux, 25);
+        title = rows[0];
+        return title.find("00000012") != std::string::npos && TitleWhole(title) &&
+               same_but_titles(rows);
     })) << tmux.Capture();
-    const std::string title = RowTexts(tmux, 25)[0];
     // A key after them still acts: only the title rows, which show the offsets under the
     // cursors, change.
     tmux.SendKeys({"Down"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowTexts(tmux, 25)[0] != title; }))
-        << tmux.Capture();
-    EXPECT_NE(RowTexts(tmux, 25)[0].find("00000022"), std::string::npos);
-    EXPECT_TRUE(same_but_titles(RowTexts(tmux, 25)));
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        const std::vector<std::string> rows = RowTexts(tmux, 25);
+        return rows[0] != title && rows[0].find("00000022") != std::string::npos &&
+               TitleWhole(rows[0]) && same_but_titles(rows);
+    })) << tmux.Capture();
 
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil(

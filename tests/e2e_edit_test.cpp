@@ -52,9 +52,10 @@ TEST(EndToEnd, AByteEditedWithF4IsInTheFile) {
         << tmux.Capture();
 
     EditFirstByte(tmux);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 1, "71 31 32"); }))
-        << tmux.Capture();
-    EXPECT_TRUE(RowHas(tmux, 1, "q123456789abcdef"));
+    // The row shows the byte in hex and as its character; the wait ends on both.
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowHas(tmux, 1, "71 31 32") && RowHas(tmux, 1, "q123456789abcdef");
+    })) << tmux.Capture();
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); }));
     EXPECT_TRUE(Shows(tmux, "zrv exit 0"));
@@ -99,8 +100,9 @@ TEST(EndToEnd, AFileTheUserMayNotWriteIsRefused) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "Disk I/O error"); }))
         << tmux.Capture();
     tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !Shows(tmux, "Disk I/O error"); }));
-    EXPECT_TRUE(RowHas(tmux, 1, "30 31 32"));
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return !Shows(tmux, "Disk I/O error") && RowHas(tmux, 1, "30 31 32");
+    })) << tmux.Capture();
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "zrv exit"); }));
     EXPECT_TRUE(Shows(tmux, "zrv exit 0"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,24 @@ bool Shows(TmuxSession& tmux, const std::string& text) {
 bool KeyBarShown(TmuxSession& tmux) {
     const std::vector<CapturedRow> screen = tmux.CaptureRows();
     return screen.size() == 25u && CapturedText(screen.back()) == kKeyBar;
+}
+
+// ANSI numbers of the backgrounds of the cursor, of its echo in the other pane, and of the
+// bytes and the key bar's labels.
+constexpr int kCyan = 6, kGrey = 8, kBlue = 4;
+
+// The first screen over the test's files is whole, each row drawn to its last cell: the titles
+// end in the position's percent, each line of the panes in a character that shows (every line
+// of these counting bytes does), the key bar in a blank in the labels' colours. A frame comes in
+// more than one write, so the key bar's text alone does not tell that the rest stands.
+bool FirstScreenWhole(TmuxSession& tmux) {
+    const std::vector<CapturedRow> screen = tmux.CaptureRows();
+    if (screen.size() != 25u || CapturedText(screen.back()) != kKeyBar) return false;
+    for (int row = 0; row < 24; ++row) {
+        const size_t last = row == 0 || row == 12 ? 79 : 78;
+        if (screen[row].size() <= last || screen[row][last].ch == " ") return false;
+    }
+    return screen[24].size() == 80u && screen[24][79].bg == kCyan;
 }
 
 std::string RowOf(TmuxSession& tmux, int row) {
@@ -87,12 +106,24 @@ class JobControl : public ::testing::Test {
         tmux.SendText(wrapper + ShellQuote(ZRV_BINARY) + " " + ShellQuote(a_) + " " +
                       ShellQuote(b_));
         tmux.SendKeys({"Enter"});
-        if (!TmuxSession::WaitUntil([&] { return TakenBack(tmux, tty_) && KeyBarShown(tmux); })) {
+        if (!TmuxSession::WaitUntil(
+                [&] { return TakenBack(tmux, tty_) && FirstScreenWhole(tmux); })) {
             return false;
         }
         pid_ = tmux.PaneChildPid();
         if (!wrapper.empty()) pid_ = FirstChildPid(pid_);
         return pid_ > 0 && ProcessState(pid_) != '?';
+    }
+
+    // Starts zrv under the wrapper that writes down how it ended (RecordedExit).
+    bool StartZrvRecordingItsExit(TmuxSession& tmux) {
+        return StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " +
+                                  ShellQuote(folder_.Path("status")) + " ");
+    }
+    // "exit N" or "signal N" and a newline once the wrapper saw zrv end; empty before.
+    std::string RecordedExit() const {
+        const std::vector<uint8_t> status = folder_.Read("status");
+        return std::string(status.begin(), status.end());
     }
 
     bool Stopped() const { return ProcessState(pid_) == 'T'; }
@@ -130,22 +161,51 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
     struct Case {
         const char* what;
         std::vector<std::string> before;  // tmux keys to the place
-        std::string row_text;             // text a row shows there...
-        int row;                          // ...on this row
-        std::vector<std::string> after;   // keys back to browsing
+        // The place is drawn whole: every cell the keys change, and the cursor, which moves
+        // last; the screen kept to compare is read only then.
+        std::function<bool(TmuxSession&)> there;
+        std::vector<std::string> after;  // keys back to browsing
+    };
+    // Down: both titles show the offset 10h; the cursor (on cyan) and its echo (on grey) stand
+    // on that byte, in the hex and the character columns, and the cells they left are on blue.
+    const auto one_line_down = [](TmuxSession& tmux) {
+        const std::vector<CapturedRow> screen = tmux.CaptureRows();
+        if (screen.size() != 25u) return false;
+        for (const CapturedRow& row : screen) {
+            if (row.size() < 64u) return false;
+        }
+        for (const int col : {13, 63}) {
+            if (screen[1][col].bg != kBlue || screen[2][col].bg != kCyan ||
+                screen[13][col].bg != kBlue || screen[14][col].bg != kGrey) {
+                return false;
+            }
+        }
+        const std::string upper = CapturedText(screen[0]), lower = CapturedText(screen[12]);
+        return upper.find("a.bin") != std::string::npos &&
+               upper.find("00000010") != std::string::npos &&
+               lower.find("00000010") != std::string::npos;
+    };
+    // F7 and 41: the box with 41 in its hex field and A in its character field, its lower
+    // border, the key bar without labels, and the cursor after the 41.
+    const auto search_box = [](TmuxSession& tmux) {
+        return RowOf(tmux, 8).find("Search a.bin for") != std::string::npos &&
+               RowOf(tmux, 10).find("\u2551  41 ") != std::string::npos &&
+               RowOf(tmux, 12).find("\u2551  A ") != std::string::npos &&
+               RowOf(tmux, 13).find("\u255A") != std::string::npos &&
+               RowOf(tmux, 24).rfind("1       2", 0) == 0 &&
+               tmux.Display("#{cursor_x} #{cursor_y} #{cursor_flag}") == "11 10 1";
     };
     const Case cases[] = {
-        {"browsing", {"Down"}, "a.bin", 0, {}},
-        {"search box", {"F7", "4", "1"}, "Search a.bin for", 8, {"Escape"}},
+        {"browsing", {"Down"}, one_line_down, {}},
+        {"search box", {"F7", "4", "1"}, search_box, {"Escape"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TmuxSession tmux(80, 25, kShell);
         ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
         tmux.SendKeys(c.before);
-        ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-            return RowOf(tmux, c.row).find(c.row_text) != std::string::npos;
-        })) << tmux.Capture();
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] { return c.there(tmux); }))
+            << tmux.Capture() << tmux.Display("cursor #{cursor_x} #{cursor_y} #{cursor_flag}");
         const std::string screen = Looks(tmux);
 
         tmux.SendKeys({"C-z"});
@@ -154,7 +214,9 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
         EXPECT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "Stopped"); }));
 
         Foreground(tmux, screen);
-        EXPECT_EQ(tmux.Display("#{keypad_cursor_flag} #{keypad_flag}"), "1 1");
+        EXPECT_TRUE(TmuxSession::WaitUntil([&] {
+            return tmux.Display("#{keypad_cursor_flag} #{keypad_flag}") == "1 1";
+        })) << tmux.Display("#{keypad_cursor_flag} #{keypad_flag}");
         if (!c.after.empty()) {
             tmux.SendKeys(c.after);
             ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux); }));
@@ -168,11 +230,8 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
 // be giving it back. fg continues the job and the program takes its modes back and stays in the
 // foreground; it ends with 0 after F10.
 TEST_F(JobControl, RunFromAScriptCtrlZAndFgBringTheProgramBack) {
-    const std::string status_file = folder_.Path("status");
     TmuxSession tmux(80, 25, kShell);
-    ASSERT_TRUE(
-        StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) + " "))
-        << tmux.Capture();
+    ASSERT_TRUE(StartZrvRecordingItsExit(tmux)) << tmux.Capture();
     const std::string screen = Looks(tmux);
     tmux.SendKeys({"C-z"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
@@ -182,10 +241,9 @@ TEST_F(JobControl, RunFromAScriptCtrlZAndFgBringTheProgramBack) {
         << TerminalModes(tty_);
     Foreground(tmux, screen);
     tmux.SendKeys({"F10"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !folder_.Read("status").empty(); }))
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !RecordedExit().empty(); }))
         << tmux.Capture();
-    const std::vector<uint8_t> status = folder_.Read("status");
-    EXPECT_EQ(std::string(status.begin(), status.end()), "exit 0\n");
+    EXPECT_EQ(RecordedExit(), "exit 0\n");
     EXPECT_TRUE(TmuxSession::WaitUntil([&] { return GivenBack(tmux, tty_); }));
 }
 
@@ -224,11 +282,8 @@ TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {
 // writing to it from the background). The program runs under a wrapper that writes down how it
 // ended, since the shell's job report can lag behind the process's end.
 TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
-    const std::string status_file = folder_.Path("status");
     TmuxSession tmux(80, 25, kShell);
-    ASSERT_TRUE(
-        StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) + " "))
-        << tmux.Capture();
+    ASSERT_TRUE(StartZrvRecordingItsExit(tmux)) << tmux.Capture();
     tmux.SendKeys({"C-z"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))
         << tmux.Capture();
@@ -237,10 +292,9 @@ TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
 
     tmux.SendText("kill %1");
     tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !folder_.Read("status").empty(); }))
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !RecordedExit().empty(); }))
         << tmux.Capture();
-    const std::vector<uint8_t> status = folder_.Read("status");
-    EXPECT_EQ(std::string(status.begin(), status.end()), "exit 143\n");
+    EXPECT_EQ(RecordedExit(), "exit 143\n");
     EXPECT_TRUE(GivenBack(tmux, tty_));
     EXPECT_EQ(TerminalModes(tty_), modes);
 }
@@ -251,12 +305,13 @@ TEST_F(JobControl, CtrlCAndCtrlBackslashAreOrdinaryCharacters) {
     ASSERT_TRUE(StartZrv(tmux)) << tmux.Capture();
     tmux.SendKeys({"F7", "Tab", "C-c", "C-\\"});
     // The character field (row 12, from column 8) shows them as their glyphs, the hex field
-    // (row 10) as 03 and 1C.
+    // (row 10) as 03 and 1C; the program, neither stopped nor ended, waits for the next key (S).
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-        return RowOf(tmux, 10).find("03 1C") != std::string::npos;
-    })) << tmux.Capture();
-    EXPECT_NE(RowOf(tmux, 12).find("\u2665\u221F"), std::string::npos) << tmux.Capture();
-    EXPECT_EQ(ProcessState(pid_), 'S');
+        return RowOf(tmux, 10).find("03 1C") != std::string::npos &&
+               RowOf(tmux, 12).find("\u2665\u221F") != std::string::npos &&
+               ProcessState(pid_) == 'S';
+    })) << tmux.Capture()
+        << ProcessState(pid_);
     tmux.SendKeys({"Escape"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux); }));
     Quit(tmux);

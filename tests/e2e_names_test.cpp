@@ -22,10 +22,10 @@ TEST(EndToEnd, TitleRowsShowNamesAsCharactersAndOtherBytesAsGlyphs) {
     };
     const std::string upper = dir.path + "/\u00e9-\u00fcn\u00ef.bin";
     const std::string lower = dir.path + "/??\u0398\u2190.bin";  // E9h is Θ, 1Bh is ←
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return title(12).rfind(lower, 0) == 0; }))
-        << tmux.Capture();
-    EXPECT_EQ(title(0).substr(0, upper.size() + 4), upper + "    ");
-    EXPECT_EQ(title(12).substr(0, lower.size() + 4), lower + "    ");
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return title(0).substr(0, upper.size() + 4) == upper + "    " &&
+               title(12).substr(0, lower.size() + 4) == lower + "    ";
+    })) << tmux.Capture();
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil(
         [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }));
@@ -41,20 +41,18 @@ TEST(EndToEnd, NamesWithNewlinesAndEscapeSequencesLeaveTheScreenWhole) {
                      ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
                          "; echo \"zrv exit $?\"; exec sleep 600");
     ASSERT_TRUE(tmux.started());
-    const auto row = [&](int r) {
-        const auto rows = tmux.CaptureRows();
-        return static_cast<int>(rows.size()) > r ? CapturedText(rows[r]) : std::string();
-    };
     // 0Ah is a ring, 1Bh a left arrow, 0Dh a note, 07h a dot.
     const std::string upper = "a\u25D9b \"q\" 'r'.bin";
     const std::string lower = "\u2190[2J\u2190[H\u266A\u2022.bin";
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-        return row(24).rfind("1Help", 0) == 0 && row(12).find(lower) != std::string::npos;
+        const auto rows = tmux.CaptureRows();
+        const auto text = [&](size_t r) { return r < rows.size() ? CapturedText(rows[r]) : ""; };
+        return rows.size() == 25u && text(24).rfind("1Help", 0) == 0 &&
+               text(12).find(lower) != std::string::npos &&
+               text(0).find(upper) != std::string::npos &&
+               text(1).rfind("\u25B2 00000000:", 0) == 0 &&
+               text(13).rfind("\u25B2 00000000:", 0) == 0;
     })) << tmux.Capture();
-    EXPECT_NE(row(0).find(upper), std::string::npos) << row(0);
-    EXPECT_EQ(tmux.CaptureRows().size(), 25u);
-    EXPECT_EQ(row(1).rfind("\u25B2 00000000:", 0), 0u) << row(1);
-    EXPECT_EQ(row(13).rfind("\u25B2 00000000:", 0), 0u) << row(13);
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil(
         [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }));

@@ -39,12 +39,12 @@ TEST(EndToEndResize, TheLayoutFollowsTheWindowWithViewsAndBoxesKept) {
     tmux.Resize(80, 50);
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         return RowHas(tmux, 49, "1Help") && RowHas(tmux, 24, "00000231") &&
-               RowHas(tmux, 23, "\u25BC 00000370:");
+               RowHas(tmux, 23, "\u25BC 00000370:") && RowHas(tmux, 1, "\u25B2 00000210:") &&
+               RowHas(tmux, 0, "00000231");
     })) << tmux.Capture();
-    EXPECT_TRUE(RowHas(tmux, 1, "\u25B2 00000210:"));
-    EXPECT_TRUE(RowHas(tmux, 0, "00000231"));
 
-    // 24 rows with the search box open: the box at its place for the new middle row (11).
+    // 24 rows with the search box open: the box at its place for the new middle row (11), the
+    // cursor after the last pair (the cursor moves last, after the whole screen).
     tmux.SendKeys({"F7"});
     tmux.SendText("4142");
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 22, "41 42"); }))
@@ -52,18 +52,19 @@ TEST(EndToEndResize, TheLayoutFollowsTheWindowWithViewsAndBoxesKept) {
     tmux.Resize(80, 24);
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         return RowHas(tmux, 7, "Search a.bin for") && RowHas(tmux, 9, "41 42") &&
-               RowHas(tmux, 11, "AB") && RowHas(tmux, 23, "1       2");
-    })) << tmux.Capture();
-    EXPECT_TRUE(RowHas(tmux, 1, "\u25B2 00000210:"));
-    EXPECT_EQ(tmux.Display("#{cursor_x} #{cursor_y}"), "14 9");  // after the last pair
+               RowHas(tmux, 11, "AB") && RowHas(tmux, 23, "1       2") &&
+               RowHas(tmux, 1, "\u25B2 00000210:") &&
+               tmux.Display("#{cursor_x} #{cursor_y}") == "14 9";
+    })) << tmux.Capture()
+        << tmux.Display("#{cursor_x} #{cursor_y}");
 
     // Too small: only the notice, centred on the middle row; then the box again with its text,
     // and typing goes on in it.
     tmux.Resize(60, 24);
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
-        return Row(tmux, 11).rfind("              Make the window at least 80 x 20", 0) == 0;
+        return Row(tmux, 11).rfind("              Make the window at least 80 x 20", 0) == 0 &&
+               !RowHas(tmux, 7, "Search");
     })) << tmux.Capture();
-    EXPECT_FALSE(RowHas(tmux, 7, "Search"));
     tmux.Resize(80, 25);
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         return RowHas(tmux, 8, "Search a.bin for") && RowHas(tmux, 10, "41 42");
@@ -71,8 +72,9 @@ TEST(EndToEndResize, TheLayoutFollowsTheWindowWithViewsAndBoxesKept) {
     tmux.SendText("43");
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 12, "ABC"); })) << tmux.Capture();
     tmux.SendKeys({"Escape"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 24, "1Help"); }));
-    EXPECT_TRUE(RowHas(tmux, 1, "\u25B2 00000210:"));
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return RowHas(tmux, 24, "1Help") && RowHas(tmux, 1, "\u25B2 00000210:");
+    })) << tmux.Capture();
     tmux.SendKeys({"F10"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         return tmux.Capture().find("zrv exit 0") != std::string::npos;

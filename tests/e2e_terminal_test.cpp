@@ -65,17 +65,34 @@ class TerminalEndToEnd : public ::testing::Test {
 TEST_F(TerminalEndToEnd, ShowsTheKeyBarInColourAndQuitsWithF10) {
     TmuxSession tmux(80, 25, Command());
     ASSERT_TRUE(tmux.started());
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux, 25); })) << tmux.Capture();
-    EXPECT_TRUE(tmux.AlternateScreenOn());
+    // Attribute 07h on each key's number and the blank before it, 30h on the labels.
+    const auto digit = [](int col) {
+        return (col % 8 == 0 || col % 8 == 7 || col == 73) && col != 79;
+    };
+    // The bar's text stands before the colours of its last blanks are drawn: the wait ends on
+    // the colours of every cell, and the checks read that same capture.
+    CapturedRow bar;
+    const auto coloured = [&] {
+        const std::vector<CapturedRow> screen = tmux.CaptureRows();
+        bar = screen.empty() ? CapturedRow() : screen.back();
+        if (bar.size() != 80u) return false;
+        for (int col = 0; col < 80; ++col) {
+            if (bar[col].fg != (digit(col) ? kAnsiWhite : kAnsiBlack) ||
+                bar[col].bg != (digit(col) ? kAnsiBlack : kAnsiCyan)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(TmuxSession::WaitUntil([&] {
+        return KeyBarShown(tmux, 25) && tmux.AlternateScreenOn() && coloured();
+    })) << tmux.Capture();
 
-    const CapturedRow bar = tmux.CaptureRows().back();
     ASSERT_EQ(bar.size(), 80u);
     for (int col = 0; col < 80; ++col) {
-        // Attribute 07h on each key's number and the blank before it, 30h on the labels.
-        const bool digit = (col % 8 == 0 || col % 8 == 7 || col == 73) && col != 79;
         SCOPED_TRACE(testing::Message() << "column " << col);
-        EXPECT_EQ(bar[col].fg, digit ? kAnsiWhite : kAnsiBlack);
-        EXPECT_EQ(bar[col].bg, digit ? kAnsiBlack : kAnsiCyan);
+        EXPECT_EQ(bar[col].fg, digit(col) ? kAnsiWhite : kAnsiBlack);
+        EXPECT_EQ(bar[col].bg, digit(col) ? kAnsiBlack : kAnsiCyan);
     }
 
     tmux.SendKeys({"F10"});

@@ -73,20 +73,32 @@ class TerminalTypes : public ::testing::Test {
 
     // The looks on the screen: the cursor starts on byte 0 (different), Right puts it on byte 1
     // (equal). The title shows the offset under the cursor, which tells when Right was taken.
-    static Looks ReadLooks(TmuxSession& tmux) {
+    // A frame comes in more than one write (the title before the panes' rows), so each wait
+    // ends on the looks `want` has there, read from one capture, and gives the last ones read.
+    static Looks ReadLooks(TmuxSession& tmux, const Looks& want) {
         Looks looks;
-        const std::vector<CapturedRow> start = tmux.CaptureRows();
-        looks.cursor_diff = LookOf(start[1][63]);
-        looks.echo_diff = LookOf(start[13][63]);
-        looks.diff = LookOf(start[1][65]);
-        looks.byte = LookOf(start[1][66]);
+        const auto whole = [](const std::vector<CapturedRow>& rows) {
+            return rows.size() >= 14u && rows[1].size() >= 67u && rows[13].size() >= 65u;
+        };
+        EXPECT_TRUE(TmuxSession::WaitUntil([&] {
+            const std::vector<CapturedRow> start = tmux.CaptureRows();
+            if (!whole(start)) return false;
+            looks.cursor_diff = LookOf(start[1][63]);
+            looks.echo_diff = LookOf(start[13][63]);
+            looks.diff = LookOf(start[1][65]);
+            looks.byte = LookOf(start[1][66]);
+            return looks.cursor_diff == want.cursor_diff && looks.echo_diff == want.echo_diff &&
+                   looks.diff == want.diff && looks.byte == want.byte;
+        })) << tmux.Capture();
         tmux.SendKeys({"Right"});
         EXPECT_TRUE(TmuxSession::WaitUntil([&] {
-            return CapturedText(tmux.CaptureRows()[0]).find("00000001") != std::string::npos;
-        }));
-        const std::vector<CapturedRow> moved = tmux.CaptureRows();
-        looks.cursor = LookOf(moved[1][64]);
-        looks.echo = LookOf(moved[13][64]);
+            const std::vector<CapturedRow> moved = tmux.CaptureRows();
+            if (!whole(moved)) return false;
+            looks.cursor = LookOf(moved[1][64]);
+            looks.echo = LookOf(moved[13][64]);
+            return CapturedText(moved[0]).find("00000001") != std::string::npos &&
+                   looks.cursor == want.cursor && looks.echo == want.echo;
+        })) << tmux.Capture();
         return looks;
     }
 
@@ -133,9 +145,11 @@ TEST_F(TerminalTypes, EachTypeShowsTheSchemeInWhatItCanShow) {
         SCOPED_TRACE(c.term);
         TmuxSession tmux(80, 25, Command(std::string("env TERM=") + c.term));
         ASSERT_TRUE(tmux.started());
-        ASSERT_TRUE(TmuxSession::WaitUntil([&] { return KeyBarShown(tmux); })) << tmux.Capture();
-        EXPECT_EQ(tmux.AlternateScreenOn(), c.alternate_screen);
-        const Looks got = ReadLooks(tmux);
+        ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+            return KeyBarShown(tmux) && tmux.AlternateScreenOn() == c.alternate_screen;
+        })) << tmux.Capture()
+            << tmux.AlternateScreenOn();
+        const Looks got = ReadLooks(tmux, c.want);
         EXPECT_EQ(got.cursor_diff, c.want.cursor_diff);
         EXPECT_EQ(got.echo_diff, c.want.echo_diff);
         EXPECT_EQ(got.cursor, c.want.cursor);

@@ -1,6 +1,7 @@
-// Events the program does not act on: the wheel, the middle button, motion with no button held
-// and clicks on cells that mean nothing there are dropped, while browsing, inside a box and
-// during a long search (size changes, which lay the screen out again: resize_test.cpp).
+// Events the program does not act on: the middle button, motion with no button held, the wheel
+// over the key bar or with a box open, and clicks on cells that mean nothing there are dropped,
+// while browsing, inside a box and during a long search (size changes, which lay the screen out
+// again: resize_test.cpp; the wheel over a pane: mouse_wheel_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,11 +13,13 @@
 
 namespace {
 
-// Meaningless everywhere: wheel turns, middle-button clicks and drags, motion with no button,
-// and pauses.
+// Meaningless everywhere: wheel turns over the key bar, middle-button clicks and drags, motion
+// with no button, and pauses.
 constexpr const char* kEvents =
-    "wheel 13 1 up wheel 40 14 down click 2 24 middle press 0 5 middle move 0 9 move 1 9 release "
+    "wheel 2 24 up click 2 24 middle press 0 5 middle move 0 9 move 1 9 release "
     "move 30 8 wait 150 wheel 79 24 down click 79 24 middle wait 60";
+// With a box open the wheel does nothing over the panes either.
+constexpr const char* kWheelOverPanes = "wheel 13 1 up wheel 40 14 down wheel 30 12 up ";
 
 TEST(IgnoredEvents, EventsWithoutMeaningLeaveEveryPlaceAsItWas) {
     ScratchFolder dir;
@@ -35,11 +38,13 @@ TEST(IgnoredEvents, EventsWithoutMeaningLeaveEveryPlaceAsItWas) {
          "click 15 1 click 61 3 click 20 0 click 30 12 click 43 24 click 59 24 click 30 5 right "
          "click 10 24 right",
          "F10", Modal::Browsing},
-        {"help", "F1", "", "Esc F10", Modal::Help},
+        {"help", "F1", kWheelOverPanes, "Esc F10", Modal::Help},
         // The field being edited (the character field, after Tab), the box's frame.
-        {"search box", "F7 =41 Tab", "click 10 12 click 4 8 click 70 10", "Esc F10", Modal::Search},
+        {"search box", "F7 =41 Tab", "wheel 13 1 up click 10 12 click 4 8 click 70 10", "Esc F10",
+         Modal::Search},
         // Beside the OK button, the text of the message.
-        {"message", "F7 Enter", "click 36 10 click 41 10 click 30 9", "Enter F10", Modal::Message},
+        {"message", "F7 Enter", "wheel 40 14 down click 36 10 click 41 10 click 30 9", "Enter F10",
+         Modal::Message},
     };
     for (const auto& c : cases) {
         const std::string script =

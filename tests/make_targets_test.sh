@@ -8,9 +8,9 @@
 # Every case runs `make TARGET` in SOURCE_DIR with BUILD in a temporary folder and a PATH that
 # holds only stand-ins and the few real tools the scripts use, so no real package tool, sudo or
 # CMake can run and the machine is left as it was. The stand-ins: id (the case's user id),
-# dpkg-query (knows the case's packages and their states), and apt-get, sudo, cmake, ctest and the
+# dpkg-query (knows the case's packages and their states), apt-get, sudo, cmake, ctest and the
 # built zrv, which each print "ran: COMMAND" instead of doing anything (sudo then fails on the
-# case's failing command). When the package step leaves a command to run as root, a shell runs
+# case's failing command), and the Windows cross compiler, which accepts every file silently. When the package step leaves a command to run as root, a shell runs
 # it there with the same stand-ins. A case passes when the lines starting "zrv:" and "ran:" are
 # the expected ones, in order, make's exit status is the expected one, and an old cache is kept
 # or removed as it should be.
@@ -30,7 +30,7 @@ make_tool=$(command -v make)
 env_tool=$(command -v env)
 bash_tool=$(command -v bash)
 # The real tools the Makefile's scripts call besides the stand-ins.
-real_tools="bash sed dirname rm sh"
+real_tools="bash sed dirname rm sh mktemp"
 
 # What each target must ask for, by purpose; install-deps' own lists must agree with these.
 packages_of() {
@@ -39,6 +39,7 @@ packages_of() {
         tests) echo "libgtest-dev libgmock-dev tmux groff-base" ;;
         bench) echo "libbenchmark-dev xdelta3" ;;
         clang) echo "clang-14 libclang-rt-14-dev" ;;
+        portable) echo "g++-mingw-w64-x86-64-posix" ;;
         all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev xdelta3" ;;
         -) ;;
         *) echo "$1" ;;
@@ -91,6 +92,7 @@ EOF
     for name in cmake ctest; do
         printf '#!%s\necho "ran: %s $*"\n' "$bash_tool" "$name" >"$1/$name"
     done
+    printf '#!%s\nexit 0\n' "$bash_tool" >"$1/x86_64-w64-mingw32-g++-posix"
     chmod +x "$1"/*
 }
 write_stand_ins "$work/stand-ins"
@@ -258,6 +260,10 @@ sanitize root all,clang                      fuzz              0 -              
 fuzz     root -                              none              0 build,clang          fresh-off-fuzz
 fuzz     root all,clang                      fuzz              0 -                    none
 fuzz     root all,clang                      sanitize          0 -                    refit-fresh-off-fuzz
+portable-check root  -                       none              0 portable             none
+portable-check sudo  -                       none              0 portable             none
+portable-check plain -                       none              2 portable             stopped
+portable-check root  portable                tests-on          0 -                    none
 "
 
 failures=0
@@ -271,7 +277,7 @@ while read -r target user installed cache status install configure; do
     for tool in $real_tools; do
         ln -s "$(command -v "$tool")" "$dir/bin/$tool"
     done
-    for tool in id apt-get cmake ctest; do
+    for tool in id apt-get cmake ctest x86_64-w64-mingw32-g++-posix; do
         ln -s "$work/stand-ins/$tool" "$dir/bin/$tool"
     done
     [ "$installed" != not-debian ] && ln -s "$work/stand-ins/dpkg-query" "$dir/bin/dpkg-query"

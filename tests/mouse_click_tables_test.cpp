@@ -1,14 +1,18 @@
-// The click tables: the key code a press gives, for every box and the cells that matter, on a
-// 25-row and a 50-row screen. The boxes themselves need not be open: the tables read ModalState
-// and the state the boxes keep.
+// The click tables and the boxes' own clicks: the key code a press gives, for every box and the
+// cells that matter, on a 25-row and a 50-row screen. The boxes themselves need not be drawn:
+// the tables read ModalState and the state the boxes keep, and a box that answers its clicks
+// itself is noted on the screen with its click function, as opening it notes it.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "commands/hex_converter.h"
+#include "commands/search_dialog.h"
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/session.h"
+#include "system/box_scaffold.h"
 #include "system/click_tables.h"
 #include "system/mouse.h"
 
@@ -35,6 +39,22 @@ std::string Describe(const ClickCase& c, int rows) {
            (c.shifted_bar ? ", shifted bar" : "") + (c.other_field ? ", other field" : "");
 }
 
+// The click function the box opens with, for the boxes that answer their clicks themselves.
+BoxClickOf OwnClickOf(Modal modal) {
+    switch (modal) {
+        case Modal::HexConverter:
+            return HexConverterClick;
+        case Modal::Search:
+            return SearchBoxClick;
+        case Modal::Compare:
+        case Modal::GoTo:
+        case Modal::NewFile:
+            return RightClickConfirms;
+        default:
+            return nullptr;
+    }
+}
+
 void ExpectKeys(int rows, std::initializer_list<ClickCase> cases) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(5000));
@@ -43,6 +63,9 @@ void ExpectKeys(int rows, std::initializer_list<ClickCase> cases) {
         auto session = OpenSession(a, b, rows);
         ProgramState& state = session->state();
         state.ModalState = c.modal;
+        if (OwnClickOf(c.modal) != nullptr) {
+            NoteBoxShown(state, nullptr, SaveSlot::UnderBox, OwnClickOf(c.modal));
+        }
         state.keyboard.ShiftBarShown = c.shifted_bar;
         state.converter.ConverterActiveField =
             c.other_field ? ConverterField::Decimal : ConverterField::Hex;
@@ -190,13 +213,13 @@ TEST(ClickTables, BoxesTakeTheirButtonsAndFieldsAndTheRightButtonAsEnter) {
                    });
 }
 
-TEST(ClickTables, EveryBoxHasItsRulesForBothButtons) {
+// Browsing, the help and the message box have their rules for both buttons in the tables; the
+// other boxes answer for themselves (their cases above).
+TEST(ClickTables, EveryBoxTheTablesServeHasItsRulesForBothButtons) {
     for (const ClickTable table : {ClickTable::Left, ClickTable::Right}) {
         std::set<Modal> covered;
         for (const ClickRule& rule : ClickRules(table)) covered.insert(rule.modal);
-        for (Modal modal :
-             {Modal::Browsing, Modal::Help, Modal::Compare, Modal::HexConverter, Modal::ByteEditor,
-              Modal::GoTo, Modal::Search, Modal::NewFile, Modal::Message}) {
+        for (Modal modal : {Modal::Browsing, Modal::Help, Modal::Message}) {
             EXPECT_TRUE(covered.count(modal)) << static_cast<int>(modal);
         }
     }

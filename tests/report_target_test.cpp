@@ -155,4 +155,83 @@ TEST(ReportTarget, AnOpenOutputThatIsACompareFileIsRefused) {
     CloseFile(layer, b);
 }
 
+// A compared loop device reads its blocks from its backing file: that file is refused as the
+// target as a compared file is, whatever the name. A stand-in for the device (a file marked as
+// a block device) and a loop look-up a test gives make this run without loop devices.
+TEST(ReportTarget, TheFileACompareLoopDeviceReadsIsRefused) {
+    ScratchFolder dir;
+    const std::string image = dir.Write("disk.img", "the image's bytes");
+    const std::string device = dir.Write("loop0", "the image's bytes");
+    const std::string other = dir.Write("other.img", "other bytes");
+    ASSERT_EQ(::link(image.c_str(), dir.Path("image link").c_str()), 0);
+
+    struct Case {
+        const char* what;
+        bool is_block_device;  // the stand-in is marked as a block device
+        int lookup_error;      // 0: the look-up gives the image as its backing file
+        std::string name;
+        TargetOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"the backing file", true, 0, image, TargetOutcome::IsCompared},
+        {"the backing file by another name", true, 0, dir.Path("image link"),
+         TargetOutcome::IsCompared},
+        {"another file", true, 0, dir.Path("report.txt"), TargetOutcome::Opened},
+        {"no loop device", true, ENOTTY, image, TargetOutcome::Opened},
+        {"a loop device with no file bound", true, ENXIO, image, TargetOutcome::Opened},
+        {"a look-up that fails", true, EIO, image, TargetOutcome::Failed},
+        {"a regular file is not looked up", false, 0, image, TargetOutcome::Opened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("disk.img", "the image's bytes");
+        struct stat image_info {};
+        ASSERT_EQ(::stat(image.c_str(), &image_info), 0);
+        FileLayer layer;
+        DiskFile loop, b, target;
+        ASSERT_EQ(OpenFile(layer, device, loop, OpenMode::Read), 0);
+        ASSERT_EQ(OpenFile(layer, other, b, OpenMode::Read), 0);
+        loop.is_block_device = c.is_block_device;
+        std::vector<int> looked_up;
+        layer.ops.loop_backing = [&](int fd, dev_t* backing_device, ino_t* backing_inode) {
+            looked_up.push_back(fd);
+            if (fd != loop.fd || c.lookup_error != 0) {
+                errno = fd != loop.fd ? ENOTTY : c.lookup_error;
+                return -1;
+            }
+            *backing_device = image_info.st_dev;
+            *backing_inode = image_info.st_ino;
+            return 0;
+        };
+        uint16_t code = 0;
+        EXPECT_EQ(OpenReportTarget(layer, c.name, ComparedFiles{&loop, &b}, target, &code),
+                  c.outcome);
+        EXPECT_EQ(layer.IoResult, 0);
+        EXPECT_EQ(code, c.outcome == TargetOutcome::Failed ? kOtherErrorBase + EIO : 0);
+        // Only the file marked as a block device is looked up.
+        EXPECT_EQ(looked_up, c.is_block_device ? std::vector<int>{loop.fd} : std::vector<int>{});
+        if (c.outcome != TargetOutcome::Opened) {
+            EXPECT_EQ(Text(dir.Read("disk.img")), "the image's bytes");
+        }
+        CloseFile(layer, target);
+        CloseFile(layer, loop);
+        CloseFile(layer, b);
+    }
+}
+
+// The system's loop look-up on a descriptor that is no loop device says so, so that such a
+// compared file reads no other file.
+TEST(ReportTarget, TheSystemsLoopLookUpOfAFileThatIsNoLoopDevice) {
+    ScratchFolder dir;
+    const std::string name = dir.Write("plain", "bytes");
+    const int fd = ::open(name.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    dev_t device{};
+    ino_t inode{};
+    errno = 0;
+    EXPECT_EQ(SystemFileOps().loop_backing(fd, &device, &inode), -1);
+    EXPECT_TRUE(errno == ENOTTY || errno == EINVAL) << errno;
+    ::close(fd);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The exit that gives the files their old modification times back (Shift-F10): only a file this
-// program wrote to, and only while its time is still the one that write left.
+// program wrote to, and only while its time and size are still the ones that write left.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -52,18 +52,31 @@ std::unique_ptr<HeadlessSession> Start(const Files& f, std::string_view script,
     return session;
 }
 
+// Another program appends to the file within the same tick of a coarse file-system clock as
+// the program's own write: the time stays the one that write left.
+void AppendWithinTheSameTick(const std::string& name) {
+    const timespec written = MTimeOf(name);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "+", 1), 1);
+    ::close(fd);
+    SetMTime(name, written);
+}
+
 // The first file edited by the program; then, or instead, changed by another program.
 TEST(StampRestore, AChangeByAnotherProgramKeepsItsTime) {
+    enum class Change { None, Rewrite, AppendInTheSameTick };
     struct Case {
         const char* what;
-        bool edited;         // the program wrote to the first file (F4)
-        bool changed_after;  // another program changed it after that
+        bool edited;          // the program wrote to the first file (F4)
+        Change change_after;  // what another program did after that
         bool restored;
     };
     const std::vector<Case> cases = {
-        {"edited", true, false, true},
-        {"edited, then changed by another program", true, true, false},
-        {"changed by another program only", false, true, false},
+        {"edited", true, Change::None, true},
+        {"edited, then changed by another program", true, Change::Rewrite, false},
+        {"changed by another program only", false, Change::Rewrite, false},
+        {"edited, then lengthened within the same tick", true, Change::AppendInTheSameTick, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,17 +85,21 @@ TEST(StampRestore, AChangeByAnotherProgramKeepsItsTime) {
         if (c.edited) {
             ASSERT_TRUE(session->Press(key::F4));
         }
-        if (c.changed_after) ChangeAsAnotherProgram(f.a, 'X');
+        const timespec edited = MTimeOf(f.a);
+        if (c.change_after == Change::Rewrite) ChangeAsAnotherProgram(f.a, 'X');
+        if (c.change_after == Change::AppendInTheSameTick) AppendWithinTheSameTick(f.a);
         EXPECT_FALSE(session->Press(key::ShiftF10));
         EXPECT_EQ(session->result.exit_code, 0);
 
         const std::vector<uint8_t> content = f.dir.Read("a");
-        EXPECT_EQ(content[0], c.changed_after ? 'X' : c.edited ? 'F' : 'f');
+        EXPECT_EQ(content[0], c.change_after == Change::Rewrite ? 'X' : c.edited ? 'F' : 'f');
         const timespec now = MTimeOf(f.a);
         if (c.restored) {
             EXPECT_TRUE(SameTime(now, kFirstTime));
-        } else if (c.changed_after) {
+        } else if (c.change_after == Change::Rewrite) {
             EXPECT_TRUE(SameTime(now, kOtherProgramsTime));
+        } else {
+            EXPECT_TRUE(SameTime(now, edited));
         }
         EXPECT_TRUE(SameTime(MTimeOf(f.b), kSecondTime));
     }

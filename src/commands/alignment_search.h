@@ -21,7 +21,6 @@
 // All tables live in an AlignmentSearch record that the caller owns and reuses.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>

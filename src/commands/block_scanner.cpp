@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "commands/scan_holes.h"
 
@@ -23,7 +23,9 @@ constexpr auto kBlockTime = std::chrono::milliseconds(20);
 constexpr int64_t kBufferAlignment = 4096;
 
 struct FreeBlock {
-    void operator()(uint8_t* block) const { std::free(block); }
+    void operator()(uint8_t* block) const {
+        ::operator delete (block, std::align_val_t{kBufferAlignment});
+    }
 };
 using BlockBuffer = std::unique_ptr<uint8_t[], FreeBlock>;
 
@@ -39,8 +41,9 @@ struct ScanRun {
 
 BlockBuffer TakeBuffer(int64_t block) {
     const auto size = static_cast<size_t>(block + kBufferAlignment);
-    return BlockBuffer(
-        static_cast<uint8_t*>(std::aligned_alloc(static_cast<size_t>(kBufferAlignment), size)));
+    // Null when the heap has no room: the caller then tries a smaller size.
+    return BlockBuffer(static_cast<uint8_t*>(
+        ::operator new (size, std::align_val_t{kBufferAlignment}, std::nothrow)));
 }
 
 // Takes the scan's buffers, the largest size the heap gives; false when not even the smallest.

@@ -2,6 +2,7 @@
 #include "commands/byte_editor.h"
 
 #include "commands/byte_patch.h"
+#include "commands/read_only.h"
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/message_box.h"
@@ -119,11 +120,20 @@ EditorResult EditByte(ProgramState& state, EditCells& cells, int64_t offset) {
 }  // namespace
 
 void ByteEditor(ProgramState& state) {
-    OpenBox(state, Modal::ByteEditor);
-    LineCursor(state);
+    if (RefusedAsReadOnly(state)) return;
     const PaneId p = state.ActivePane;
     // The byte being edited, which the write goes to whatever a size change does to the cursor.
     const int64_t offset = OffsetUnderCursor(state, p);
+    // Another program may have changed the file since the window was read: the edit starts from
+    // the byte as the file holds it now, and the screen shows that byte. A byte that cannot be
+    // read, or is gone (the file was shortened), cannot be edited.
+    uint8_t original = 0;
+    if (!RefreshPaneWindow(state, p) || !WindowByteAt(state, p, offset, &original)) {
+        MessageBox(state, kMessageDiskError, MessageKind::Warning);
+        return;
+    }
+    OpenBox(state, Modal::ByteEditor);
+    LineCursor(state);
     EditCells cells = CursorCells(state);
     MouseHide(state);
     HighlightCells(state, cells);
@@ -137,12 +147,13 @@ void ByteEditor(ProgramState& state) {
         return;
     }
     const uint8_t value = CharAt(state.screen, cells.char_col, cells.row);
-    if (!PatchPaneByte(state, p, offset, value)) {
+    if (!PatchPaneByte(state, p, offset, original, value)) {
         state.ModalState = Modal::Browsing;
         MessageBox(state, kMessageDiskError, MessageKind::Warning);
         CloseBox(state, BoxBar::Keep);
-        // The windows may have been read again (a close that failed after the write leaves the
-        // byte in doubt): the panes show what they hold, not what the saved screen held.
+        // The windows may have been read again (another program changed the byte, or a close
+        // that failed after the write leaves it in doubt): the panes show what they hold, not
+        // what the saved screen held.
         LoadAndDrawPane(state, kUpperPane);
         LoadAndDrawPane(state, kLowerPane);
         return;

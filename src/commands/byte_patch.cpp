@@ -8,14 +8,6 @@
 
 namespace {
 
-// Whether pane p's window holds the byte at the position (so the screen shows it).
-bool PaneShowsByte(const ProgramState& state, PaneId p, int64_t position) {
-    const PaneState& pane = state.view.pane[p];
-    const int64_t in_window = position - pane.WindowBase;
-    return position >= 0 && position < state.view.file[p].FileSize && in_window >= 0 &&
-           in_window < pane.WindowFill;
-}
-
 // Whether both panes' open files are one and the same file.
 bool PanesShowOneFile(ProgramState& state) {
     const bool same = SameOpenFile(state.files, state.view.file[kUpperPane].file,
@@ -24,20 +16,40 @@ bool PanesShowOneFile(ProgramState& state) {
     return same;
 }
 
+// What the program's own write left on a file it shows, for the exit that gives the file its
+// old time back only while nothing else changed it since.
+void NoteOwnWrite(FileSlot& slot, const FileStamp& stamp, int64_t size) {
+    slot.WrittenTime = stamp;
+    slot.WrittenSize = size;
+}
+
+enum class PatchOutcome { Written, Refused, Changed };
+
 // Writes the byte through the open handle unless the position lies at or past the file's size
-// as it is now; true when the byte was written. Leaves IoResult at 0.
-bool WriteInsideFile(FileLayer& files, DiskFile& patch, int64_t position, uint8_t value) {
+// as it is now, or the byte there is no longer `expected` (another program changed it since the
+// edit started from it). Leaves IoResult at 0.
+PatchOutcome WriteInsideFile(FileLayer& files, DiskFile& patch, int64_t position, uint8_t expected,
+                             uint8_t value) {
     const int64_t size = FileLength(files, patch);
-    if (FetchIoResult(files) != 0 || position >= size) return false;
+    if (FetchIoResult(files) != 0 || position >= size) return PatchOutcome::Refused;
+    uint8_t now = 0;
+    SeekFile(files, patch, position);
+    const int64_t count = ReadBlock(files, patch, &now, 1);
+    if (FetchIoResult(files) != 0 || count != 1) return PatchOutcome::Refused;
+    if (now != expected) return PatchOutcome::Changed;
     const bool written = WriteByteAt(files, patch, position, value);
     FetchIoResult(files);
-    return written;
+    return written ? PatchOutcome::Written : PatchOutcome::Refused;
 }
 
 }  // namespace
 
-bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t value) {
-    if (!PaneShowsByte(state, p, position)) return false;
+bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t expected,
+                   uint8_t value) {
+    // Read-only: the shown files are never opened for writing, whoever asks.
+    if (state.ReadOnly) return false;
+    uint8_t shown = 0;
+    if (!WindowByteAt(state, p, position, &shown)) return false;
     state.MouseBusy = true;
     DiskFile patch;
     if (!ReopenPaneFile(state, p, patch, OpenMode::ReadWrite)) {
@@ -47,20 +59,28 @@ bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t valu
     // A signal that would end or stop the program waits until the byte is written and its
     // handle closed: the patch is done whole or not at all.
     const HeldSignals held = HoldEndingSignals();
-    const bool written = WriteInsideFile(state.files, patch, position, value);
+    const PatchOutcome outcome = WriteInsideFile(state.files, patch, position, expected, value);
+    const bool written = outcome == PatchOutcome::Written;
     // Taken through the handle that wrote, before anything else can touch the file.
     const FileStamp stamp = written ? GetFileStamp(state.files, patch) : FileStamp{};
+    int64_t size = written ? FileLength(state.files, patch) : -1;
+    if (FetchIoResult(state.files) != 0) size = -1;
     CloseFile(state.files, patch);
     const bool closed = FetchIoResult(state.files) == 0;
     ReleaseEndingSignals(held);
     state.MouseBusy = false;
+    if (outcome == PatchOutcome::Changed) {
+        // Both panes show the files as they are now, the other program's byte included.
+        RereadPaneWindow(state, kUpperPane);
+        RereadPaneWindow(state, kLowerPane);
+    }
     if (!written) return false;
 
     DropDifferenceMap(state);  // its counts no longer hold
     const PaneId q = OtherPane(p);
     const bool shared = PanesShowOneFile(state);
-    state.view.file[p].WrittenTime = stamp;
-    if (shared) state.view.file[q].WrittenTime = stamp;
+    NoteOwnWrite(state.view.file[p], stamp, size);
+    if (shared) NoteOwnWrite(state.view.file[q], stamp, size);
     if (!closed) {
         // Whether the byte reached the file is unknown: show what the file holds.
         RereadPaneWindow(state, p);
@@ -69,6 +89,6 @@ bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t valu
     }
     PaneWindow(state.view, p)[position - state.view.pane[p].WindowBase] = value;
     LoadAndDrawPane(state, p);
-    if (shared && PaneShowsByte(state, q, position)) RereadPaneWindow(state, q);
+    if (shared && WindowByteAt(state, q, position, &shown)) RereadPaneWindow(state, q);
     return true;
 }

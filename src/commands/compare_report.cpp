@@ -122,7 +122,8 @@ ComparedFiles ShownComparedFiles(ProgramState& state) {
 }
 
 void CompareReport(ProgramState& state) {
-    OpenBox(state, Modal::Compare, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>);
+    OpenBox(state, Modal::Compare, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>,
+            RightClickConfirms);
     if (!AskReportTarget(state)) {
         HideCursor(state);
         CloseBox(state);

@@ -5,7 +5,8 @@
 // ReportTarget and is edited with the line editor until Esc or Enter. ReportTarget then takes
 // the field's characters 21h-7Eh from left to right (blanks and every other character dropped,
 // so a name holds no blank). Esc, an empty name, or "con" in any case ends the command with the
-// screen as it was.
+// screen as it was. While the box waits the right button stands for Enter (RightClickConfirms,
+// system/box_scaffold.h); the left does nothing.
 //
 // The target is opened by report_target.h's rule: a name that cannot be created, that is no
 // regular file, or that leads to one of the two shown files is refused with the warning "Unable
@@ -21,18 +22,11 @@
 // touched. DifferenceCount holds the last report's number of difference lines.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
+#include "commands/compare_report_state.h"
 #include "commands/report_target.h"
 
 struct ProgramState;
 struct ReportRequest;  // commands/report_writer.h
-
-struct ReportState {
-    std::string ReportTarget;  // the name last typed in the box, kept for the whole run
-    int64_t DifferenceCount = 0;
-};
 
 // The field's place: columns 9 to 70 of row HalfRows - 5.
 constexpr int kReportFieldLeft = 9;

@@ -123,7 +123,7 @@ bool OpenDifferenceMap(ProgramState& state) {
     std::array<FileFingerprint, 2> files{};
     const bool known = FingerprintsNow(state, &files);
 
-    OpenBox(state, Modal::DifferenceMap);
+    OpenBox(state, Modal::DifferenceMap, BoxBar::Switch, nullptr, DifferenceMapClick);
     DifferenceMapState& map = state.difference_map;
     if (!known || !MapFits(map, layout, files)) BeginMap(map, layout, files);
     if (!MapComplete(map) && !CountWithBox(state)) {

@@ -40,5 +40,6 @@ void DropDifferenceMap(ProgramState& state);
 // A mouse click while the map is shown, at the screen cell (col, row): the right button stands
 // for Enter, which is given back for the map to act on; a left click on a cell in use moves the
 // map's cursor there and gives key::None. Outside the map (ModalState not DifferenceMap) it
-// does nothing and gives key::None.
+// does nothing and gives key::None. The map's box opens with it as its click function
+// (system/shown_boxes.h).
 KeyCode DifferenceMapClick(ProgramState& state, int col, int row, bool right);

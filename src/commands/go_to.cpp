@@ -88,7 +88,7 @@ EditResult AddressFieldEdit(ProgramState& state, uint8_t fill, int left, int rig
 void GotoAddress(ProgramState& state) {
     const PaneId active = state.ActivePane;
     const PaneId other = OtherPane(active);
-    OpenBox(state, Modal::GoTo, BoxBar::Switch, GoToPlace);
+    OpenBox(state, Modal::GoTo, BoxBar::Switch, GoToPlace, RightClickConfirms);
     state.view.pane[active].TargetOffset = 0;
     state.view.pane[other].TargetOffset = 0;
 

@@ -12,7 +12,8 @@
 // get AttrAddress back, the redrawn pane having written the new address into them; ModalState
 // returns to Browsing with the normal key bar, the text cursor hidden and the status updated.
 // A size change draws the panes for the new size with the field, its digits and its cursor, on
-// the active pane's first line again.
+// the active pane's first line again. The right button stands for Enter (RightClickConfirms,
+// system/box_scaffold.h); the left does nothing.
 #pragma once
 
 #include <cstdint>

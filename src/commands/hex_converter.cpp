@@ -70,10 +70,24 @@ ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField fie
                                state.geo.HexConverterDecimalRow, field};
 }
 
+KeyCode HexConverterClick(ProgramState& state, int col, int row, bool right) {
+    if (right) return key::Enter;
+    const auto in_cells = [col, row](int left, int last, int on_row) {
+        return row == on_row && col >= left && col <= last;
+    };
+    if (in_cells(kConverterOkClickFirstCol, kConverterOkLastCol, state.geo.HexConverterOkRow)) {
+        return key::Enter;
+    }
+    const ConverterFieldCells idle =
+        ConverterCells(state, OtherField(state.converter.ConverterActiveField));
+    return in_cells(idle.left, idle.right, idle.row) ? key::Tab : key::None;
+}
+
 void HexConverter(ProgramState& state) {
     HexConverterState& c = state.converter;
     const ColorScheme& scheme = state.scheme;
-    OpenBox(state, Modal::HexConverter, BoxBar::Switch, PlaceOfTemplate<HexConverterTemplate>);
+    OpenBox(state, Modal::HexConverter, BoxBar::Switch, PlaceOfTemplate<HexConverterTemplate>,
+            HexConverterClick);
     DrawBox(state, HexConverterTemplate(), scheme.AttrBox);
     for (int col = kConverterOkFirstCol; col <= kConverterOkLastCol; ++col) {
         PutAttr(state.screen, col, state.geo.HexConverterOkRow, scheme.AttrField);

@@ -12,24 +12,21 @@
 // edited, both kept for the next use in the run. Files and panes are not touched. A size change
 // puts the box, with both fields as they were, at its place for the new middle row.
 //
-// An empty field cell holds NUL in AttrField; a filled one an upper-case digit. The field and
-// button cells are named below so that the mouse can find them.
+// The box answers its own clicks (HexConverterClick): the left button on OK, or on the cell
+// before it, is Enter, on the field not being edited Tab; the right button anywhere is Enter.
+//
+// An empty field cell holds NUL in AttrField; a filled one an upper-case digit.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "commands/hex_converter_state.h"
+#include "host/key_codes.h"
 #include "system/line_editor.h"
 
 struct ProgramState;
-
-enum class ConverterField { Hex, Decimal };
-
-struct HexConverterState {
-    std::string ConverterHexText = "0";
-    ConverterField ConverterActiveField = ConverterField::Hex;
-};
 
 // Both fields start at this column; the last cell of each only ever holds the cursor after the
 // last digit (at most 8 hex and 10 decimal digits).
@@ -51,6 +48,8 @@ struct ConverterFieldCells {
 ConverterFieldCells ConverterCells(const ProgramState& state, ConverterField field);
 
 void HexConverter(ProgramState& state);
+// The box's click while it is the top box (system/shown_boxes.h): the key a press stands for.
+KeyCode HexConverterClick(ProgramState& state, int col, int row, bool right);
 
 // Edits one field (the line editor with the field's digits only, upper-cased, and both fields
 // kept in step after every key) until a result in the exit set.

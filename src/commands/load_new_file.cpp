@@ -50,7 +50,8 @@ NewFileField NewFileFieldCells(const ProgramState& state) {
 
 void LoadNewFile(ProgramState& state) {
     const NewFileField field = NewFileFieldCells(state);
-    OpenBox(state, Modal::NewFile, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>);
+    OpenBox(state, Modal::NewFile, BoxBar::Switch, PlaceOfTemplate<CompareTemplate>,
+            RightClickConfirms);
     LineCursor(state);
     state.InsertMode = true;
     DrawNewFileBox(state, field);

@@ -4,7 +4,8 @@
 // bar, line cursor) over the rows HalfRows - 8 to HalfRows - 3, with the field on row
 // HalfRows - 5, columns 9 to 70, pre-filled with LastLoadName. The line editor runs until Esc or
 // Enter. Whatever way the box closes, LastLoadName takes the field's characters from 33 to 126,
-// in order (blanks, NUL cells and every other character dropped), for the next F9.
+// in order (blanks, NUL cells and every other character dropped), for the next F9. The right
+// button stands for Enter (RightClickConfirms, system/box_scaffold.h); the left does nothing.
 //
 // Esc, an empty name or the name "CON" in any case close the box and change nothing. Otherwise
 // the name, as typed (not made absolute: a relative name stays relative to the current
@@ -19,13 +20,9 @@
 // normal key bar. A failed first read of the new file is fatal ("Disk I/O error", exit code 3).
 #pragma once
 
-#include <string>
+#include "commands/load_new_file_state.h"
 
 struct ProgramState;
-
-struct NewFileBox {
-    std::string LastLoadName;
-};
 
 // The field's row and columns on this screen.
 struct NewFileField {

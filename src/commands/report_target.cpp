@@ -11,13 +11,13 @@ TargetOutcome CheckOutputTarget(FileLayer& files, DiskFile& output, const Compar
         return TargetOutcome::Failed;
     }
     for (DiskFile* file : compared) {
-        dev_t file_device{};
-        ino_t file_inode{};
-        if (!FileIdentity(files, *file, &file_device, &file_inode)) {
+        // A compared loop device reads its backing file: writing that file changes it too.
+        bool reads = false;
+        if (!ReadsFromFile(files, *file, device, inode, &reads)) {
             *code = FetchIoResult(files);
             return TargetOutcome::Failed;
         }
-        if (file_device == device && file_inode == inode) return TargetOutcome::IsCompared;
+        if (reads) return TargetOutcome::IsCompared;
     }
     return TargetOutcome::Opened;
 }

@@ -13,11 +13,12 @@
 // FullPath, the file that ended, with the offset it ended at (the first file's when both ended
 // there).
 //
-// How. The files are read in step from offset 0 by the block scanner (block_scanner.h);
-// equal stretches are skipped with the vector kernel FirstDifference, and the holes both files
-// share (zeros in both, so no difference) are left out unread. Lines gather in a line buffer
-// of kReportLineBufferSize bytes, which is written out whenever the next line would not fit
-// and at the end of every block, so a report that stops keeps every line of the blocks
+// How. The files are read in step from offset 0 by the block scanner (block_scanner.h); the
+// chunk kernel FindDifferingChunks (difference_chunks.h) finds the differing offsets of each
+// block pair, so equal stretches cost only the vector compare, and the holes both files share
+// (zeros in both, so no difference) are left out unread. Lines gather in a line buffer of
+// kReportLineBufferSize bytes, which is written out whenever the next line would not fit and at
+// the end of every block, so a report that stops keeps every line of the blocks
 // compared. Every write is checked, the header's and the closing lines' too: the first that
 // fails (or writes short) ends the report with WriteFailed. The target is neither closed nor
 // truncated here; IoResult is 0 afterwards.

@@ -132,9 +132,15 @@ bool IsEmptyFieldCell(const ProgramState& state, int col, int row) {
     return cell.ch == 0 && cell.attr == state.scheme.AttrField;
 }
 
+KeyCode SearchBoxClick(ProgramState& state, int col, int row, bool right) {
+    if (right) return key::Enter;
+    const SearchField idle = state.search.ActiveField == 1 ? CharField(state) : HexField(state);
+    return row == idle.row && col >= idle.start && col <= idle.end ? key::Tab : key::None;
+}
+
 void SearchCommand(ProgramState& state) {
     SearchTarget& s = state.search;
-    OpenBox(state, Modal::Search, BoxBar::Switch, PlaceOfTemplate<SearchTemplate>);
+    OpenBox(state, Modal::Search, BoxBar::Switch, PlaceOfTemplate<SearchTemplate>, SearchBoxClick);
     s.SearchFromCursor = true;
     s.SearchBackward = false;
     DrawSearchBox(state);

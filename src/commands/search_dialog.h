@@ -19,12 +19,15 @@
 // letters (CaselessPattern, the pattern upper-cased). Both leave ModalState at Browsing, the
 // console attribute at AttrTitle and the text cursor hidden. A size change puts the box, with
 // both fields, the active field and its cursor as they were, at its place for the new middle
-// row; the target stays as it was (withdrawn until Enter).
+// row; the target stays as it was (withdrawn until Enter). The box answers its own clicks
+// (SearchBoxClick): the left button on the field not being edited is Tab, the right button
+// anywhere Enter.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "host/key_codes.h"
 #include "system/line_editor.h"
 
 struct ProgramState;
@@ -48,6 +51,8 @@ uint8_t ZeroByteAttr(const ProgramState& state);
 bool IsEmptyFieldCell(const ProgramState& state, int col, int row);
 
 void SearchCommand(ProgramState& state);
+// The box's click while it is the top box (system/shown_boxes.h): the key a press stands for.
+KeyCode SearchBoxClick(ProgramState& state, int col, int row, bool right);
 // Draws the box with its shadow and the heading "Search <name> for"; leaves the console
 // attribute at AttrField.
 void DrawSearchBox(ProgramState& state);

@@ -12,12 +12,14 @@ namespace {
 struct OptionWord {
     std::string_view word;
     RunMode mode;
-    int own_words;    // words the option takes for itself, before any names
+    int own_words;  // words the option takes for itself, before any names
     bool takes_names;
+    bool read_only = false;  // the shown files are never written
 };
 constexpr OptionWord kOptions[] = {
     {"--help", RunMode::Help, 0, false},
     {"--version", RunMode::Version, 0, false},
+    {"--read-only", RunMode::Browse, 0, true, true},
 };
 constexpr std::string_view kEndOfOptions = "--";
 
@@ -45,6 +47,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
     const auto word_at = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
     if (const OptionWord* option = FindOption(word_at(next))) {
         line.mode = option->mode;
+        line.read_only = option->read_only;
         ++next;
         for (int i = 0; i < option->own_words; ++i) line.operands.push_back(word_at(next++));
         if (!option->takes_names) return line;

@@ -3,8 +3,9 @@
 // ParseCommandLine reads the words the shell passed (program name first) and only reads them.
 // Only the first word after the program's name can be an option, and only the words of the
 // option table are options: "--help" and "--version" choose their mode (the words after them
-// are not looked at), and "--" ends the options, so that every later word is a name. Every
-// other word, one that begins with "-" included, is a name, as it always was. The first two
+// are not looked at), "--read-only" browses with no shown file ever opened for writing (names,
+// or "--" and names, follow it), and "--" ends the options, so that every later word is a
+// name. Every other word, one that begins with "-" included, is a name. The first two
 // names are the two files; further words are ignored; a missing name stays "" (start-up then
 // prints the usage lines). An option that takes words of its own (a target, say) names how
 // many in the table; they come before the names, and a "--" may follow them.
@@ -27,6 +28,7 @@ struct CommandLine {
     std::vector<std::string> operands;  // the option's own words, when it takes any
     std::string first;                  // the name of the file for the upper pane, or ""
     std::string second;                 // the name of the file for the lower pane, or ""
+    bool read_only = false;             // --read-only: F4, Shift-F4 and Shift-F10 write nothing
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words);

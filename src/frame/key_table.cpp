@@ -50,6 +50,7 @@ constexpr std::array kKeyTable{
     Cmd(key::ShiftF10, QuitRestoringStamps),
     Cmd(key::ByteClicked, PlaceCursorOnClickedByte),
     Cmd(key::ThumbDragged, DragThumb),
+    Cmd(key::WheelScrolled, ScrollByWheel),
     Nav(key::Home, StartOfLine),
     Nav(key::Up, LineUp),
     Nav(key::PgUp, PageUp),

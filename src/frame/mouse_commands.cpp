@@ -1,8 +1,10 @@
-// The cursor placed on a clicked byte, and the view dragged by the thumb.
+// The cursor placed on a clicked byte, the view dragged by the thumb and scrolled by the wheel.
 #include "frame/mouse_commands.h"
 
 #include "program_state.h"
+#include "system/mouse_wheel.h"
 #include "view/file_window.h"
+#include "view/navigation.h"
 #include "view/pane_render.h"
 
 void PlaceCursorOnClickedByte(ProgramState& state) {
@@ -37,5 +39,17 @@ void DragThumb(ProgramState& state) {
         pane.TopOffset += amount;
         LoadAndDrawPane(state, active);
         if (pane.TopOffset == before) return;
+    }
+}
+
+void ScrollByWheel(ProgramState& state) {
+    const NavigationHandler step = state.mouse.WheelDown ? ViewDownLine : ViewUpLine;
+    for (int line = 0; line < kWheelLines; ++line) {
+        if (state.SyncMode) {
+            step(state, OtherPane(state.ActivePane));
+            step(state, state.ActivePane);
+        } else {
+            step(state, state.mouse.WheelPane);
+        }
     }
 }

@@ -11,5 +11,5 @@ void ResizeScreen(ProgramState& state);
 [[noreturn]] void QuitProgram(ProgramState& state);
 // Gives each shown file that this program wrote to the modification time it had when it was
 // opened or loaded, unless its time has changed since this program's last write to it; then
-// quits.
+// quits. Started read-only, it sets no time and quits as F10 does.
 [[noreturn]] void QuitRestoringStamps(ProgramState& state);

@@ -110,6 +110,7 @@ void StartBrowsing(ProgramState& state) {
     FileSlot& second = state.view.file[kLowerPane];
     const CommandLine line = ParseCommandLine(state.args);
     RunCommandLineMode(state, line);
+    state.ReadOnly = line.read_only;
     const std::string& first_name = line.first;
     const std::string& second_name = line.second;
     if (first_name.empty() || second_name.empty()) {

@@ -31,6 +31,10 @@ struct FileOps {
     // Only F_GETFL and F_SETFL are used (to take O_NONBLOCK off after a safe open, and to see
     // whether a file opened elsewhere takes writes).
     std::function<int(int fd, int command, int argument)> fcntl;
+    // The device and inode of the file a loop device reads its blocks from (its backing file,
+    // as the kernel's loop status tells them); -1 with ENOTTY or EINVAL for a descriptor that is
+    // no loop device, with ENXIO for a loop device with no file bound.
+    std::function<int(int fd, dev_t* device, ino_t* inode)> loop_backing;
     // The current directory; false (with errno set) when it cannot be found.
     std::function<bool(std::string* directory)> current_directory;
 };

@@ -1,11 +1,11 @@
 // KeyCode values: 1-255 an ordinary character, 256 + the PC scan code an extended key, 0 when
 // nothing happened. key::Unknown is what the hosts give for a key sequence they do not know
 // (bound to nothing), and key::Resize what the key reader gives when the terminal changed its
-// size (the main loop and the box loops lay the screen out again). key::ByteClicked and
-// key::ThumbDragged are what the key reader gives for a click on a byte and a drag of the
-// scroll-bar thumb while browsing; the main loop binds them to the commands that place the
-// cursor and move the view. No key of the keyboard gives any of these four, and their low 8
-// bits are neither Enter nor Esc.
+// size (the main loop and the box loops lay the screen out again). key::ByteClicked,
+// key::ThumbDragged and key::WheelScrolled are what the key reader gives for a click on a byte,
+// a drag of the scroll-bar thumb and a turn of the wheel over a pane while browsing; the main
+// loop binds them to the commands that place the cursor and move the views. No key of the
+// keyboard gives any of these five, and their low 8 bits are neither Enter nor Esc.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +54,7 @@ constexpr KeyCode CtrlHome = 375;
 constexpr KeyCode CtrlPgUp = 388;
 constexpr KeyCode CtrlUp = 397;
 constexpr KeyCode CtrlDown = 401;
+constexpr KeyCode WheelScrolled = 0x1FB;
 constexpr KeyCode ByteClicked = 0x1FC;
 constexpr KeyCode ThumbDragged = 0x1FD;
 constexpr KeyCode Resize = 0x1FE;

@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "host/host_common.h"
+#include "host/posix_signals.h"
 #include "host/signal_guard.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // the last row, cursor visible, keypad mode off, alternate screen off) and the modes ncurses
 // does not know about (mouse reporting off, default cursor shape).
 //
-// Signals. The ending signals (signal_guard.h: SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
+// Signals. The ending signals (posix_signals.h: SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
 // SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE) give the terminal back and end with
 // 128 + the signal number (both files are closed by the end of the process) - but only while the
 // process is the terminal's foreground process group: a program stopped by Ctrl-Z and then killed

@@ -24,32 +24,33 @@ void CopyBoxCells(ProgramState& state, const TextScreen& from, const BoxPlace& f
 
 }  // namespace
 
-void OpenBox(ProgramState& state, Modal modal, BoxBar bar, BoxPlaceOf place) {
+void OpenBox(ProgramState& state, Modal modal, BoxBar bar, BoxPlaceOf place, BoxClickOf click,
+             SaveSlot under) {
     state.ModalState = modal;
     MouseHide(state);
-    SaveScreen(state, SaveSlot::UnderBox);
+    SaveScreen(state, under);
     if (bar == BoxBar::Switch) ShowKeyBar(state, KeyBar::NumbersOnly);
-    if (place != nullptr) NoteBoxShown(state, place, SaveSlot::UnderBox);
+    if (place != nullptr || click != nullptr) NoteBoxShown(state, place, under, click);
 }
 
-void CloseBox(ProgramState& state, BoxBar bar) {
-    RestoreScreen(state, SaveSlot::UnderBox);
-    LeaveBox(state, bar);
+void CloseBox(ProgramState& state, BoxBar bar, SaveSlot under, Modal back_to) {
+    RestoreScreen(state, under);
+    LeaveBox(state, bar, under, back_to);
 }
 
-void LeaveBox(ProgramState& state, BoxBar bar) {
-    NoteBoxGone(state, SaveSlot::UnderBox);
-    state.ModalState = Modal::Browsing;
+void LeaveBox(ProgramState& state, BoxBar bar, SaveSlot under, Modal back_to) {
+    NoteBoxGone(state, under);
+    state.ModalState = back_to;
     state.screen.text_attr = state.scheme.AttrTitle;
     if (bar == BoxBar::Switch) ShowKeyBar(state, KeyBar::Normal);
     MouseShow(state);
 }
 
-void NoteBoxShown(ProgramState& state, BoxPlaceOf place, SaveSlot under) {
+void NoteBoxShown(ProgramState& state, BoxPlaceOf place, SaveSlot under, BoxClickOf click) {
     ShownBoxes& boxes = state.boxes;
     // More boxes than ever stand at once: the extra one is just not drawn again on a resize.
     if (boxes.count == kMostShownBoxes) return;
-    boxes.box[static_cast<size_t>(boxes.count++)] = ShownBox{place, under};
+    boxes.box[static_cast<size_t>(boxes.count++)] = ShownBox{place, under, click};
 }
 
 void NoteBoxGone(ProgramState& state, SaveSlot under) {
@@ -64,10 +65,12 @@ int RedrawForResize(ProgramState& state) {
     const int count = boxes.count;
     // What each box shows and where, before anything moves: the top box is on the screen, each
     // one below it on the screen the box above it saved.
+    // A box without a place keeps the empty place: it is not drawn again, nor moves.
     std::array<TextScreen, kMostShownBoxes> shown;
     std::array<BoxPlace, kMostShownBoxes> old_place;
     for (int i = 0; i < count; ++i) {
         const size_t at = static_cast<size_t>(i);
+        if (boxes.box[at].place == nullptr) continue;
         old_place[at] = boxes.box[at].place(state);
         shown[at] = i + 1 < count ? state.saves[boxes.box[at + 1].under] : state.screen;
     }
@@ -93,6 +96,10 @@ int RedrawForResize(ProgramState& state) {
         const size_t at = static_cast<size_t>(i);
         SaveScreen(state, boxes.box[at].under);
         ShowKeyBar(state, KeyBar::NumbersOnly);
+        if (boxes.box[at].place == nullptr) {
+            moved = 0;
+            continue;
+        }
         const BoxPlace place = boxes.box[at].place(state);
         CopyBoxCells(state, shown[at], old_place[at], place);
         if (place.shadow) {
@@ -106,6 +113,10 @@ int RedrawForResize(ProgramState& state) {
     state.screen.text_attr = text_attr;
     MouseShow(state);
     return moved;
+}
+
+KeyCode RightClickConfirms(ProgramState&, int, int, bool right) {
+    return right ? key::Enter : key::None;
 }
 
 void CloseForResize(ProgramState& state) {

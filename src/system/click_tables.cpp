@@ -3,8 +3,6 @@
 
 #include <array>
 
-#include "commands/hex_converter.h"
-#include "commands/search_dialog.h"
 #include "system/message_box.h"
 
 namespace {
@@ -36,30 +34,14 @@ constexpr std::array kLeftRules{
     ClickRule{Modal::Browsing, ActivePaneData, Nothing},
     ClickRule{Modal::Browsing, KeyBarCells, KeyBarKey},
     ClickRule{Modal::Help, Anywhere, PostKey, key::Enter},
-    ClickRule{Modal::Compare, Anywhere, Nothing},
-    ClickRule{Modal::HexConverter, ConverterOk, PostKey, key::Enter},
-    ClickRule{Modal::HexConverter, ConverterIdleField, PostKey, key::Tab},
-    ClickRule{Modal::ByteEditor, Anywhere, Nothing},
-    ClickRule{Modal::GoTo, Anywhere, Nothing},
-    ClickRule{Modal::Search, SearchIdleField, PostKey, key::Tab},
-    ClickRule{Modal::NewFile, Anywhere, Nothing},
     ClickRule{Modal::Message, MessageOk, PostKey, key::Enter},
-    ClickRule{Modal::DifferenceMap, Anywhere, MapClick},
 };
 
-// The right button stands for Shift on the key bar, and confirms every box but the byte
-// editor's, where it would write a byte.
+// The right button stands for Shift on the key bar, and confirms the help and the message box.
 constexpr std::array kRightRules{
     ClickRule{Modal::Browsing, KeyBarCells, ShiftedBarKey},
     ClickRule{Modal::Help, Anywhere, PostKey, key::Enter},
-    ClickRule{Modal::Compare, Anywhere, PostKey, key::Enter},
-    ClickRule{Modal::HexConverter, Anywhere, PostKey, key::Enter},
-    ClickRule{Modal::ByteEditor, Anywhere, Nothing},
-    ClickRule{Modal::GoTo, Anywhere, PostKey, key::Enter},
-    ClickRule{Modal::Search, Anywhere, PostKey, key::Enter},
-    ClickRule{Modal::NewFile, Anywhere, PostKey, key::Enter},
     ClickRule{Modal::Message, Anywhere, PostKey, key::Enter},
-    ClickRule{Modal::DifferenceMap, Anywhere, MapClick},
 };
 
 // The left button while the shifted bar shows: its three keys, and nothing anywhere else.
@@ -97,15 +79,6 @@ ScrollPart ScrollPartAt(const ProgramState& state, int col, int row) {
     if (row > thumb) return ScrollPart::BelowThumb;
     if (row < thumb) return ScrollPart::AboveThumb;
     return ScrollPart::Thumb;
-}
-
-bool InConverterField(const ProgramState& state, ConverterField field, int col, int row) {
-    const ConverterFieldCells cells = ConverterCells(state, field);
-    return InCells(col, row, cells.left, cells.right, cells.row);
-}
-
-bool InSearchField(const SearchField& field, int col, int row) {
-    return InCells(col, row, field.start, field.end, field.row);
 }
 
 }  // namespace
@@ -163,18 +136,6 @@ bool ClickPlaceHolds(const ProgramState& state, ClickPlace place, int col, int r
             return InPaneData(state, active, row);
         case KeyBarCells:
             return row == g.KeyBarRow && col >= 0 && col <= kLastCol;
-        case ConverterOk:
-            return InCells(col, row, kConverterOkClickFirstCol, kConverterOkLastCol,
-                           g.HexConverterOkRow);
-        case ConverterIdleField:
-            return InConverterField(state,
-                                    state.converter.ConverterActiveField == ConverterField::Hex
-                                        ? ConverterField::Decimal
-                                        : ConverterField::Hex,
-                                    col, row);
-        case SearchIdleField:
-            return InSearchField(state.search.ActiveField == 1 ? CharField(state) : HexField(state),
-                                 col, row);
         case MessageOk:
             return InCells(col, row, kMessageOkFirstCol, kMessageOkLastCol,
                            g.HalfRows + kMessageOkRowFromHalf);

@@ -1,13 +1,15 @@
-// The click tables: what a press of a mouse button does, by the box that is open and the cell
-// the pointer is in, as data.
+// The click tables: what a press of a mouse button does while browsing, in the help and in the
+// message box, by the cell the pointer is in, as data. The other boxes answer their clicks
+// themselves (the click function they open with, system/shown_boxes.h), and a box with neither
+// takes no click.
 //
 // A table is a list of rules {ModalState, place, action, key}; the first rule of the open box
 // whose place holds the pressed cell decides, and a press that no rule takes does nothing. The
 // places are worked out from the screen's geometry and the state at the moment of the press
-// (which pane is active, where its thumb stands, which field of a box is being edited). There
-// are three tables: the left button, the right button, and the left button while the shifted
-// key bar is on the screen. The key bar's fields are a table of their own: the key each field
-// gives, and the shifted key of the three that have one.
+// (which pane is active, where its thumb stands). There are three tables: the left button, the
+// right button, and the left button while the shifted key bar is on the screen. The key bar's
+// fields are a table of their own: the key each field gives, and the shifted key of the three
+// that have one.
 //
 // Nothing here changes the state; mouse.h carries out the action a rule names.
 #pragma once
@@ -31,9 +33,6 @@ enum class ClickPlace : uint8_t {
     ActiveHexDigits,        // columns 13-59 but the blank after each pair of digits
     ActivePaneData,         // a data row of the active pane, any column
     KeyBarCells,            // the last row
-    ConverterOk,            // the hex converter's OK button (the cell before it too)
-    ConverterIdleField,     // the converter's field that is not being edited
-    SearchIdleField,        // the search box's field that is not being edited
     MessageOk,              // the message box's OK button
 };
 
@@ -48,7 +47,6 @@ enum class ClickAction : uint8_t {
     PlaceOnByte,    // the cursor goes to the clicked byte
     KeyBarKey,      // the key of the key-bar field
     ShiftedBarKey,  // the shifted key of the key-bar field
-    MapClick,       // the difference map's own click: the right button Enter, the left a cell
 };
 
 struct ClickRule {

@@ -360,6 +360,28 @@ bool SameOpenFile(FileLayer& layer, DiskFile& a, DiskFile& b) {
            a_inode == b_inode;
 }
 
+bool ReadsFromFile(FileLayer& layer, DiskFile& file, dev_t device, ino_t inode, bool* reads) {
+    *reads = false;
+    dev_t file_device{};
+    ino_t file_inode{};
+    if (!FileIdentity(layer, file, &file_device, &file_inode)) return false;
+    if (file_device == device && file_inode == inode) {
+        *reads = true;
+        return true;
+    }
+    if (!file.is_block_device) return true;
+    dev_t backing_device{};
+    ino_t backing_inode{};
+    if (layer.ops.loop_backing(file.fd, &backing_device, &backing_inode) != 0) {
+        // No loop device, or one with no file bound: it reads no file.
+        if (errno == ENOTTY || errno == EINVAL || errno == ENXIO) return true;
+        FailWithErrno(layer, errno);
+        return false;
+    }
+    *reads = backing_device == device && backing_inode == inode;
+    return true;
+}
+
 bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y) {
     return x.size == y.size && x.mtime.tv_sec == y.mtime.tv_sec &&
            x.mtime.tv_nsec == y.mtime.tv_nsec && x.device == y.device && x.inode == y.inode;

@@ -113,6 +113,10 @@ bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode)
 // Whether two open files are one and the same file (same device and inode); false also when
 // either cannot be looked at (IoResult then set).
 bool SameOpenFile(FileLayer& layer, DiskFile& a, DiskFile& b);
+// Whether what the open file reads lies in the file (device, inode), so that writing that file
+// changes it: it is that very file, or it is a block device that is a loop device over that
+// file (its backing file). Gives false (IoResult set, *reads false) when that cannot be told.
+bool ReadsFromFile(FileLayer& layer, DiskFile& file, dev_t device, ino_t inode, bool* reads);
 // What fstat tells of an open file, to notice that it changed since: its size, modification
 // time, device and inode.
 struct FileFingerprint {

@@ -10,10 +10,11 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kMessages{
-    "         Unable to create file", "            Disk I/O error",
-    "          Unable to open file",  "          No target specified",
-    "           Target not found  ",  "              Null file",
+constexpr std::array<std::string_view, 7> kMessages{
+    "         Unable to create file",       "            Disk I/O error",
+    "          Unable to open file",        "          No target specified",
+    "           Target not found  ",        "              Null file",
+    " Read-only: started with --read-only",
 };
 
 constexpr int kTextCol = 20;      // on row H - 3
@@ -29,15 +30,12 @@ std::string_view MessageText(int number) {
 void MessageBox(ProgramState& state, int number, MessageKind kind) {
     const std::string_view text = MessageText(number);
     const int h = state.geo.HalfRows;
-    MouseHide(state);
     const Modal outer_modal_state = state.ModalState;
-    state.ModalState = Modal::Message;
-    SaveScreen(state, SaveSlot::UnderMessage);
-    ShowKeyBar(state, KeyBar::NumbersOnly);
+    OpenBox(state, Modal::Message, BoxBar::Switch, PlaceOfTemplate<MessageTemplate>, nullptr,
+            SaveSlot::UnderMessage);
     HideCursor(state);
 
     DrawBox(state, MessageTemplate(), kMessageBoxAttr);
-    NoteBoxShown(state, PlaceOfTemplate<MessageTemplate>, SaveSlot::UnderMessage);
     for (int col = kMessageOkFirstCol; col <= kMessageOkLastCol; ++col) {
         PutAttr(state.screen, col, h + kMessageOkRowFromHalf, state.scheme.AttrBox);
     }
@@ -52,11 +50,9 @@ void MessageBox(ProgramState& state, int number, MessageKind kind) {
     }
 
     if (kind == MessageKind::Fatal) ExitProgram(state, kFatalMessageExit);
-    NoteBoxGone(state, SaveSlot::UnderMessage);
-    RestoreScreen(state, SaveSlot::UnderMessage);
-    if (outer_modal_state == Modal::Browsing && !state.keyboard.ShiftBarShown) {
-        ShowKeyBar(state, KeyBar::Normal);
-    }
-    state.screen.text_attr = state.scheme.AttrTitle;
-    state.ModalState = outer_modal_state;
+    // Over a box, or over the shifted bar, the restored screen's key bar is the right one.
+    const bool to_normal_bar =
+        outer_modal_state == Modal::Browsing && !state.keyboard.ShiftBarShown;
+    CloseBox(state, to_normal_bar ? BoxBar::Switch : BoxBar::Keep, SaveSlot::UnderMessage,
+             outer_modal_state);
 }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "commands/difference_map.h"
 #include "program_state.h"
 #include "system/click_tables.h"
+#include "system/mouse_wheel.h"
 
 namespace {
 
@@ -66,11 +66,14 @@ KeyCode CarryOut(ProgramState& state, const ClickRule& rule, const MouseReport& 
             if (field == nullptr) return key::None;
             return rule.action == ClickAction::KeyBarKey ? field->key : field->shifted;
         }
-        case ClickAction::MapClick:
-            return DifferenceMapClick(state, report.col, report.row,
-                                      report.button == MouseButton::Right);
     }
     return key::None;
+}
+
+// The click function of the top box on the screen; nullptr when it has none, or no box is noted.
+BoxClickOf TopBoxClick(const ProgramState& state) {
+    const ShownBoxes& boxes = state.boxes;
+    return boxes.count == 0 ? nullptr : boxes.box[static_cast<size_t>(boxes.count - 1)].click;
 }
 
 KeyCode OnPress(ProgramState& state, const MouseReport& report) {
@@ -78,9 +81,16 @@ KeyCode OnPress(ProgramState& state, const MouseReport& report) {
     ClearHolds(state);
     m.MouseEventCol = report.col;
     m.MouseEventRow = report.row;
-    const ClickTable table = report.button == MouseButton::Right ? ClickTable::Right
-                             : state.keyboard.ShiftBarShown      ? ClickTable::ShiftedLeft
-                                                                 : ClickTable::Left;
+    const bool right = report.button == MouseButton::Right;
+    // The shifted bar takes the left button from every box; else the top box answers for
+    // itself when it brings a click of its own.
+    const BoxClickOf top_click = TopBoxClick(state);
+    if (top_click != nullptr && (right || !state.keyboard.ShiftBarShown)) {
+        return top_click(state, report.col, report.row, right);
+    }
+    const ClickTable table = right                          ? ClickTable::Right
+                             : state.keyboard.ShiftBarShown ? ClickTable::ShiftedLeft
+                                                            : ClickTable::Left;
     const ClickRule* rule = FindClickRule(state, table, report.col, report.row);
     return rule == nullptr ? key::None : CarryOut(state, *rule, report);
 }
@@ -138,6 +148,7 @@ KeyCode KeyOfMouseReport(ProgramState& state, const MouseReport& report) {
         DropMouseReport(state, report);
         return key::None;
     }
+    if (IsWheelTurn(report)) return KeyOfWheelTurn(state, report);
     if (IsPressOf(report, MouseButton::Left) || IsPressOf(report, MouseButton::Right)) {
         Mouse(state).PointerCol = report.col;
         Mouse(state).PointerRow = report.row;

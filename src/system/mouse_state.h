@@ -30,4 +30,8 @@ struct MouseState {
     // screen row, for the command that places the cursor there.
     int ClickedByteCol = 0;
     int ClickedRow = 0;
+    // The pane the last turn of the wheel was over, and whether it turned down (towards the
+    // file's end), for the command that scrolls by it.
+    int WheelPane = 0;
+    bool WheelDown = false;
 };

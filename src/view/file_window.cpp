@@ -1,7 +1,9 @@
 // File windows: clamping, the window rule, the thumb, MovePaneTo and reopening a pane's file.
 #include "view/file_window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "program_state.h"
 #include "system/message_box.h"
@@ -26,17 +28,46 @@ int ThumbRowFor(const ProgramState& state, PaneId p) {
     return g.FirstRow[p] + 1 + static_cast<int>(std::llround(r));
 }
 
+// Reads kWindowSize bytes of pane p's file from its WindowBase into the buffer; the count read,
+// or -1 (IoResult set) when the read failed.
+int64_t ReadWindowInto(ProgramState& state, PaneId p, uint8_t* buffer) {
+    DiskFile& file = state.view.file[p].file;
+    SeekFile(state.files, file, state.view.pane[p].WindowBase);
+    const int64_t count = ReadBlock(state.files, file, buffer, kWindowSize);
+    return state.files.IoResult != 0 ? -1 : count;
+}
+
 }  // namespace
 
 bool ReadPaneWindow(ProgramState& state, PaneId p) {
     PaneState& pane = state.view.pane[p];
-    DiskFile& file = state.view.file[p].file;
-    SeekFile(state.files, file, pane.WindowBase);
-    pane.WindowFill = ReadBlock(state.files, file, PaneWindow(state.view, p), kWindowSize);
+    pane.WindowFill = ReadWindowInto(state, p, PaneWindow(state.view, p));
     if (FetchIoResult(state.files) != 0) {
         pane.WindowFill = 0;
         return false;
     }
+    return true;
+}
+
+bool RefreshPaneWindow(ProgramState& state, PaneId p) {
+    // Read aside first, so that a failed read leaves the window and the screen as they were.
+    std::vector<uint8_t> fresh(kWindowSize);
+    const int64_t count = ReadWindowInto(state, p, fresh.data());
+    if (FetchIoResult(state.files) != 0) return false;
+    std::copy(fresh.begin(), fresh.end(), PaneWindow(state.view, p));
+    state.view.pane[p].WindowFill = count;
+    LoadAndDrawPane(state, p);
+    return true;
+}
+
+bool WindowByteAt(const ProgramState& state, PaneId p, int64_t position, uint8_t* value) {
+    const PaneState& pane = state.view.pane[p];
+    const int64_t in_window = position - pane.WindowBase;
+    if (position < 0 || position >= state.view.file[p].FileSize || in_window < 0 ||
+        in_window >= pane.WindowFill) {
+        return false;
+    }
+    *value = state.view.WindowBuffer[static_cast<size_t>(p * kWindowSize + in_window)];
     return true;
 }
 

@@ -10,7 +10,9 @@
 // the name the pane opened it with, for a run of its own (a search reads through it, the byte
 // editor writes through it), and refuses a name that now leads to another file (renamed,
 // replaced, removed). RereadPaneWindow reads the window again even though the page lies inside
-// it, for a caller that changed bytes of the file behind the window.
+// it, for a caller that changed bytes of the file behind the window; RefreshPaneWindow does the
+// same for a caller about to act on what the pane shows, and a failed read is then no more than
+// a refusal.
 #pragma once
 
 #include <cstdint>
@@ -39,3 +41,11 @@ bool ReopenPaneFile(ProgramState& state, PaneId p, DiskFile& out, OpenMode mode)
 // Reads pane p's window again from its WindowBase and redraws the pane (LoadAndDrawPane); a
 // failed read ends the program through the fatal "Disk I/O error" message.
 void RereadPaneWindow(ProgramState& state, PaneId p);
+// The same for a command about to act on the bytes shown (another program may have changed
+// them since the window was read), without ending the program: false when the read failed,
+// the window and the pane then keeping what they held. IoResult is left at 0.
+bool RefreshPaneWindow(ProgramState& state, PaneId p);
+// The byte at the file offset as pane p's window holds it; false when the window does not
+// hold it (the offset lies outside the window, past the file's size, or past what the last
+// read gave), so that the pane shows no byte there.
+bool WindowByteAt(const ProgramState& state, PaneId p, int64_t position, uint8_t* value);

@@ -61,6 +61,8 @@ void InstallPaneFile(ProgramState& state, PaneId p, FileSlot&& opened) {
     slot = std::move(opened);
     opened = FileSlot{};
     DrawPaneTitle(state, p);
+    // The other title may have to tell itself apart from the new one, or need not any more.
+    DrawPaneTitle(state, OtherPane(p));
     PaintAddressColumn(state, p);
     state.view.pane[p].ThumbStep = ComputeThumbStep(state, p);
     ShowPaneFromStart(state, p);

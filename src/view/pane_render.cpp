@@ -5,10 +5,9 @@
 #include "system/name_text.h"
 #include "system/number_text.h"
 #include "view/file_window.h"
+#include "view/title_pair.h"
 
 namespace {
-
-constexpr size_t kTitleWidth = 34;
 
 // The columns an address and its ":" may take (11 digits at the most).
 constexpr int kFirstAddressColumn = 1;
@@ -109,7 +108,9 @@ void DrawPaneTitle(ProgramState& state, PaneId p) {
     MouseHide(state);
     for (int col = 0; col <= static_cast<int>(kTitleWidth); ++col) PutChar(s, col, row, ' ');
     s.text_attr = state.scheme.AttrTitle;
-    ConsoleWriteAt(s, 0, row, PaneTitle(state.view.file[p].FullPath));
+    const std::string own = NameToScreenBytes(state.view.file[p].FullPath);
+    const std::string other = NameToScreenBytes(state.view.file[OtherPane(p)].FullPath);
+    ConsoleWriteAt(s, 0, row, PairedTitle(own, other));
     MouseShow(state);
 }
 

@@ -5,6 +5,7 @@
 // cursor code. Files of 4 GiB and more get a wider address column (see AddressDigits).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,11 +25,14 @@ constexpr uint8_t kThumbChar = 254;
 
 void DrawFrame(ProgramState& state);
 // Writes pane p's title: columns 0-34 of its title row blanked (attributes kept), then the
-// shortened FullPath from column 0 in AttrTitle.
+// shortened FullPath from column 0 in AttrTitle, told apart from the other pane's where the
+// two would read the same (title_pair.h).
 void DrawPaneTitle(ProgramState& state, PaneId p);
 // Colours columns 1-12 of pane p's data rows for its FileSize's address width: the address
 // digits and ":" in AttrAddress, the cells beside them in the frame's background.
 void PaintAddressColumn(ProgramState& state, PaneId p);
+// The most characters a title row's path takes.
+constexpr size_t kTitleWidth = 34;
 // The path cut to at most 34 characters at "/" boundaries, with "..." for what was cut. It
 // counts bytes: give it screen bytes (NameToScreenBytes), one per character.
 std::string ShortenPath(const std::string& path);

@@ -33,10 +33,13 @@ struct FileSlot {
     std::string FullPath;  // the expanded name; what the title and the messages show
     std::string BareName;  // name and extension without the directory
     int64_t FileSize = 0;
-    FileStamp SavedTime;   // the stamp the file had when it was opened or loaded
+    FileStamp SavedTime;  // the stamp the file had when it was opened or loaded
     // The stamp this program's own last write left on the file; invalid until this program
     // writes to it (a file loaded in its place starts without one).
     FileStamp WrittenTime;
+    // The file's size after that write (-1 until then, or when it could not be read): a file
+    // of another size was changed since, whatever its time says.
+    int64_t WrittenSize = -1;
 };
 
 struct CursorCell {

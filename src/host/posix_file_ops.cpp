@@ -7,6 +7,11 @@
 #include <cerrno>
 #include <vector>
 
+#if defined(__linux__)
+#include <linux/loop.h>
+#include <sys/ioctl.h>
+#endif
+
 static bool SystemCurrentDirectory(std::string* directory) {
     std::vector<char> buffer(4096);
     for (;;) {
@@ -19,14 +24,30 @@ static bool SystemCurrentDirectory(std::string* directory) {
     }
 }
 
+static int SystemLoopBacking(int fd, dev_t* device, ino_t* inode) {
+#if defined(__linux__)
+    struct loop_info64 info {};
+    if (::ioctl(fd, LOOP_GET_STATUS64, &info) != 0) return -1;
+    // The kernel encodes the device number as stat does, so the two compare as they are.
+    *device = static_cast<dev_t>(info.lo_device);
+    *inode = static_cast<ino_t>(info.lo_inode);
+    return 0;
+#else
+    // No loop devices on this system.
+    (void)fd;
+    (void)device;
+    (void)inode;
+    errno = ENOTTY;
+    return -1;
+#endif
+}
+
 FileOps SystemFileOps() {
     FileOps ops;
     ops.open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
     ops.close = [](int fd) { return ::close(fd); };
     ops.read = [](int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); };
-    ops.write = [](int fd, const void* buffer, size_t count) {
-        return ::write(fd, buffer, count);
-    };
+    ops.write = [](int fd, const void* buffer, size_t count) { return ::write(fd, buffer, count); };
     ops.pwrite = [](int fd, const void* buffer, size_t count, off_t offset) {
         return ::pwrite(fd, buffer, count, offset);
     };
@@ -47,6 +68,7 @@ FileOps SystemFileOps() {
     ops.futimens = [](int fd, const struct timespec times[2]) { return ::futimens(fd, times); };
     ops.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
     ops.fcntl = [](int fd, int command, int argument) { return ::fcntl(fd, command, argument); };
+    ops.loop_backing = SystemLoopBacking;
     ops.current_directory = SystemCurrentDirectory;
     return ops;
 }
