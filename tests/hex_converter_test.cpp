@@ -157,9 +157,9 @@ TEST(HexConverter, BothFieldsConvertWhileTheUserTypes) {
         for (const TypingCase& c : TypingCases()) {
             SCOPED_TRACE(std::string(c.what) + (monochrome ? " (monochrome)" : ""));
             const HeadlessResult result =
-                RunScript(files.a, files.b, "F3 " + c.keys + " Esc F10", 25, monochrome);
+                RunScript(files.a, files.b, "F3 " + c.keys + " @typed Esc F10", 25, monochrome);
             ASSERT_EQ(result.exit_code, 0);
-            const TextScreen& screen = result.at_wait.at(result.at_wait.size() - 2);
+            const TextScreen& screen = result.screen_at("typed");
             EXPECT_EQ(HexField(screen, 12), c.hex);
             EXPECT_EQ(DecimalField(screen, 12), c.decimal);
             EXPECT_EQ(screen.cursor_col, c.cursor_col);

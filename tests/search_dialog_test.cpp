@@ -320,8 +320,8 @@ TEST(SearchBox, LongFileNameInTheHeadingStopsAtTheBoxEdge) {
     const std::string name(120, 'n');
     const std::string a = dir.Write(name, CountingBytes(100));
     const std::string b = dir.Write("b", CountingBytes(100));
-    const HeadlessResult result = RunScript(a, b, "F7 Esc F10");
-    const TextScreen& up = result.at_wait.at(1);
+    const HeadlessResult result = RunScript(a, b, "F7 @box Esc F10");
+    const TextScreen& up = result.screen_at("box");
     EXPECT_EQ(RowText(up, 8, 7, 69), "Search " + std::string(52, 'n') + " for");
     EXPECT_EQ(CharAt(up, 70, 8), 0xBA);
     EXPECT_EQ(RowText(up, 9, 3, 72), std::string(SearchTemplate().rows[3]));
