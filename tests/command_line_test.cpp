@@ -124,10 +124,10 @@ TEST(CommandLine, VersionIsTheOneTheHelpBoxShows) {
     std::smatch parts;
     ASSERT_TRUE(std::regex_match(run.output, parts, std::regex("Gemelon (\\S+) (\\S+)\n")));
     ScratchFolder dir;
-    const HeadlessResult box = RunZrv(dir.Write("a", "x"), dir.Write("b", "x"),
-                                      KeysThenQuit({key::F1, key::Enter}));
+    const HeadlessResult box =
+        RunScript(dir.Write("a", "x"), dir.Write("b", "x"), "F1 @help Enter F10");
     const std::string line = "Version " + parts[1].str() + " released " + parts[2].str();
-    EXPECT_EQ(RowText(box.at_wait.at(1), 5, 31, 30 + static_cast<int>(line.size())), line);
+    EXPECT_EQ(RowText(box.screen_at("help"), 5, 31, 30 + static_cast<int>(line.size())), line);
 }
 
 TEST(CommandLine, HelpThatCannotBeWrittenEndsWithOneAndSaysSo) {

@@ -63,12 +63,13 @@ std::string FieldText(const TextScreen& screen) { return RowText(screen, kFieldR
 TEST(LoadNewFile, TheBoxOffersTheNameTypedLastTime) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(300)), b = dir.Write("b", "b");
-    const HeadlessResult result = RunScript(a, b, "F9 =xy Esc F9 Esc F9 z Esc F10");
+    const HeadlessResult result =
+        RunScript(a, b, "@browsing F9 @open =xy Esc @closed F9 @again Esc F9 z @typed Esc F10");
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
 
     // The box, empty the first time.
-    const TextScreen& open = result.at_wait[1];
+    const TextScreen& open = result.screen_at("open");
     EXPECT_EQ(RowText(open, kH - 7, 33, 44), "\xCD New File \xCD");
     EXPECT_EQ(RowText(open, kH - 6, 9, 47), "Load new file:" + std::string(25, ' '));
     EXPECT_EQ(RowText(open, kH - 7, 7, 7), "\xC9");
@@ -87,13 +88,13 @@ TEST(LoadNewFile, TheBoxOffersTheNameTypedLastTime) {
     EXPECT_EQ(RowText(open, 24), FunctionKeyBarText(KeyBar::NumbersOnly));
 
     // Esc closes it with nothing changed; the next F9 offers "xy", and typing replaces it.
-    EXPECT_TRUE(result.at_wait[4] == result.at_wait[0]);
-    const TextScreen& again = result.at_wait[5];
+    EXPECT_TRUE(result.screen_at("closed") == result.screen_at("browsing"));
+    const TextScreen& again = result.screen_at("again");
     EXPECT_EQ(FieldText(again), "xy" + std::string(60, '\0'));
-    EXPECT_EQ(FieldText(result.at_wait[8]), "z" + std::string(61, '\0'));
+    EXPECT_EQ(FieldText(result.screen_at("typed")), "z" + std::string(61, '\0'));
     EXPECT_EQ(s.new_file.LastLoadName, "z");
     const TextScreen& after = ScreenBeforeLastKey(result);
-    EXPECT_TRUE(after == result.at_wait[0]);
+    EXPECT_TRUE(after == result.screen_at("browsing"));
     EXPECT_EQ(after.cursor_shape, CursorShape::Hidden);
     EXPECT_EQ(s.ModalState, Modal::Browsing);
 }
@@ -168,14 +169,15 @@ TEST(LoadNewFile, RefusedNamesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int descriptors = OpenDescriptors();
-        const HeadlessResult result = RunZrv(
-            a, b, ScriptWords({"PgDn", "Down", "F9", "=" + c.name, "Enter", "Enter", "F10"}));
+        const HeadlessResult result =
+            RunZrv(a, b,
+                   ScriptWords({"PgDn", "Down", "@before", "F9", "=" + c.name, "Enter", "@message",
+                                "Enter", "F10"}));
         ASSERT_EQ(result.exit_code, 0);
         const ProgramState& s = *result.state;
-        const size_t message_wait = result.at_wait.size() - 2;
-        EXPECT_TRUE(ScreenShows(result.at_wait[message_wait], c.message));
+        EXPECT_TRUE(ScreenShows(result.screen_at("message"), c.message));
         // The screen, both panes and their files are as before F9.
-        EXPECT_TRUE(ScreenBeforeLastKey(result) == result.at_wait[2]);
+        EXPECT_TRUE(ScreenBeforeLastKey(result) == result.screen_at("before"));
         EXPECT_EQ(s.view.file[kUpperPane].FullPath, a);
         EXPECT_EQ(s.view.file[kUpperPane].FileSize, 3000);
         EXPECT_EQ(s.view.pane[kUpperPane].TopOffset, 176);
@@ -233,8 +235,9 @@ TEST(LoadNewFile, WithSyncOffTheOtherPaneStaysAsItWas) {
     const std::string a = dir.Write("a", CountingBytes(5000));
     const std::string b = dir.Write("b", CountingBytes(5000, 100));
     const std::string c = dir.Write("c", CountingBytes(700, 200));
-    const HeadlessResult result =
-        RunZrv(a, b, ScriptWords({"PgDn", "Down", "Tab", "Enter", "F9", "=" + c, "Enter", "F10"}));
+    const HeadlessResult result = RunZrv(
+        a, b,
+        ScriptWords({"PgDn", "Down", "Tab", "Enter", "@before", "F9", "=" + c, "Enter", "F10"}));
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
     EXPECT_EQ(s.view.file[kLowerPane].FullPath, c);
@@ -244,7 +247,7 @@ TEST(LoadNewFile, WithSyncOffTheOtherPaneStaysAsItWas) {
     EXPECT_FALSE(s.SyncMode);
     EXPECT_EQ(s.ActivePane, kLowerPane);
     // The upper pane's lines and title are as before F9.
-    const TextScreen& before = result.at_wait[4];
+    const TextScreen& before = result.screen_at("before");
     const TextScreen& after = ScreenBeforeLastKey(result);
     EXPECT_EQ(RowText(after, 0, 0, 34), RowText(before, 0, 0, 34));
     for (int row = 1; row <= 11; ++row) EXPECT_EQ(RowText(after, row), RowText(before, row));
