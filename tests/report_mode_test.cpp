@@ -21,6 +21,7 @@
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/report_fixture.h"
 #include "support/run_binary.h"
 #include "view/file_window.h"
@@ -262,12 +263,16 @@ TEST(ReportMode, AFileThatShrinksDuringTheRun) {
         // The second file loses all but its first 100 bytes at the comparison's first read.
         const auto shrink_at_first_block = [b](FileOps& ops) {
             auto shrunk = std::make_shared<bool>(false);
-            ops.read = [b, shrunk, real_read = ops.read](int fd, void* buffer, size_t count) {
-                if (!*shrunk && count > static_cast<size_t>(kWindowSize)) {
+            ops.read = [b, shrunk, real_read = ops.read](FileHandle handle, void* buffer,
+                                                         int64_t count, FileFailure* failure) {
+                if (!*shrunk && count > kWindowSize) {
                     *shrunk = true;
-                    if (::truncate(b.c_str(), 100) != 0) return ssize_t{-1};
+                    if (::truncate(b.c_str(), 100) != 0) {
+                        *failure = FailureFromErrno(errno);
+                        return int64_t{-1};
+                    }
                 }
-                return real_read(fd, buffer, count);
+                return real_read(handle, buffer, count, failure);
             };
         };
         FakeConsole quiet;
@@ -312,12 +317,13 @@ TEST(ReportMode, ARefusedOutIsToldWithTheSystemsReason) {
         FakeConsole console;
         console.terminal = false;
         const int code = RunInProcess(console, {"zrv", "--report", out, a, b}, [&](FileOps& ops) {
-            ops.open = [&, open = ops.open](const char* path, int flags, mode_t mode) {
+            ops.open = [&, open = ops.open](const char* path, FileAccess access, FileHandle* handle,
+                                            FileFailure* failure) {
                 if (out == path) {
-                    errno = error;
-                    return -1;
+                    *failure = FailureFromErrno(error);
+                    return false;
                 }
-                return open(path, flags, mode);
+                return open(path, access, handle, failure);
             };
         });
         EXPECT_EQ(code, 2);

@@ -1,9 +1,7 @@
 // The report mode: the compare report from the command line, without a terminal.
 #include "frame/report_mode.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "commands/compare_report.h"
@@ -21,7 +19,6 @@ constexpr int kIdentical = 0;
 constexpr int kDiffer = 1;
 constexpr int kTrouble = 2;
 
-constexpr int kStandardOutput = 1;
 constexpr std::string_view kStandardOutputName = "-";
 
 // The progress line waits a second, then changes at most ten times a second.
@@ -73,33 +70,12 @@ int Usage(const ReportConsole& console) {
     return kTrouble;
 }
 
-// Why a file operation failed, from its IoResult code.
-std::string Reason(uint16_t code) {
-    switch (code) {
-        case kIoNotFound:
-            return std::strerror(ENOENT);
-        case kIoPathNotFound:
-            return std::strerror(ENOTDIR);
-        case kIoTooManyFiles:
-            return std::strerror(EMFILE);
-        case kIoAccessDenied:
-            return std::strerror(EACCES);
-        case kNotRegularFile:
-            return "not a regular file";
-        default:
-            return code >= kOtherErrorBase ? std::strerror(code - kOtherErrorBase) : "error";
-    }
-}
-
-// Why OUT could not be opened: the system's own text for the call that failed (the refusal the
-// file layer kept from the open), else the text of the code.
+// Why OUT could not be opened: the system's own words for the call that failed (the refusal
+// the file layer kept from the open), else the words for the code.
 std::string TargetReason(const FileLayer& files, uint16_t code) {
     const OpenRefusal& refusal = files.LastRefusal;
-    if (refusal.kind == OpenRefusalKind::Directory) return std::strerror(EISDIR);
-    if (refusal.kind == OpenRefusalKind::SystemError && refusal.error != 0) {
-        return std::strerror(refusal.error);
-    }
-    return Reason(code);
+    if (!refusal.reason.empty()) return refusal.reason;
+    return IoReasonText(files, code);
 }
 
 // Names, opens and measures both files in start-up's order (both names, both opens, both
@@ -148,7 +124,7 @@ bool OpenOutput(ProgramState& state, const ReportConsole& console, const std::st
     uint16_t code = 0;
     TargetOutcome outcome;
     if (out == kStandardOutputName) {
-        output.fd = kStandardOutput;
+        output.handle = state.files.ops.standard_output();
         output.is_open = true;
         output.full_name = out;
         outcome = CheckOutputTarget(state.files, output, compared, &code);
@@ -157,7 +133,8 @@ bool OpenOutput(ProgramState& state, const ReportConsole& console, const std::st
         if (outcome == TargetOutcome::IsCompared) {
             Trouble(console, "Standard output is one of the compared files");
         } else {
-            Trouble(console, "Disk I/O error on standard output: " + Reason(code));
+            Trouble(console,
+                    "Disk I/O error on standard output: " + IoReasonText(state.files, code));
         }
         return false;
     }
@@ -212,7 +189,7 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
             break;
         case ReportOutcome::WriteFailed:
             return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
-                                        Reason(result.io_code));
+                                        IoReasonText(state.files, result.io_code));
         case ReportOutcome::ReadFailed:
             return Trouble(console, "Disk I/O error reading " + PrintableName(first.FullPath) +
                                         " or " + PrintableName(second.FullPath));
@@ -222,8 +199,8 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
             return Trouble(console, "The comparison was stopped");
     }
     if (close_code != 0) {
-        return Trouble(console,
-                       "Disk I/O error writing " + OutputName(out) + ": " + Reason(close_code));
+        return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
+                                    IoReasonText(state.files, close_code));
     }
     const bool same = result.DifferenceCount == 0 && first.FileSize == second.FileSize &&
                       result.compared == result.length;

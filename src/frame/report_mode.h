@@ -8,7 +8,7 @@
 // texts (both names made absolute, both opened by the rule of OpenMode::Read, both measured;
 // "File not found NAME", "ERROR - NAME is a null file"). OUT is used exactly as given and
 // opened by report_target.h's rule: it is refused when it is no regular file or one of the two
-// files (the same device and inode); a standard output that is one of them (as `>> FILE1`) is
+// files (the same identity); a standard output that is one of them (as `>> FILE1`) is
 // refused too. A word missing or one too many: the usage lines, exit 2. A failed read, a failed
 // or short write (a full disk) or a failed close: "Disk I/O error ..." and exit 2, never a
 // report taken for complete.

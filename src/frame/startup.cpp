@@ -1,8 +1,6 @@
 // Start-up: names, files, terminal, frame, windows, then the main loop.
 #include "frame/startup.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -34,6 +32,7 @@ namespace {
 std::string RefusalSuffix(const OpenRefusal& refusal) {
     switch (refusal.kind) {
         case OpenRefusalKind::None:
+        case OpenRefusalKind::Missing:
             return "";
         case OpenRefusalKind::Directory:
             return " (a directory)";
@@ -44,9 +43,8 @@ std::string RefusalSuffix(const OpenRefusal& refusal) {
         case OpenRefusalKind::SystemError:
             break;
     }
-    // A name with a missing folder or a file where a folder should be does not exist either.
-    if (refusal.error == ENOENT || refusal.error == ENOTDIR) return "";
-    std::string text = std::strerror(refusal.error);
+    std::string text = refusal.reason;
+    if (text.empty()) return "";
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
