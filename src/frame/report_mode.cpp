@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "commands/compare_report.h"
 #include "commands/report_target.h"
 #include "commands/report_writer.h"
+#include "frame/opening_message.h"
 #include "program_state.h"
 #include "system/name_text.h"
 #include "system/paths.h"
@@ -78,43 +80,14 @@ std::string TargetReason(const FileLayer& files, uint16_t code) {
     return IoReasonText(files, code);
 }
 
-// Names, opens and measures both files in start-up's order (both names, both opens, both
-// measures; of two refusals at one step the first file's is told); gives false after saying why.
+// Opens both files by start-up's sequence; gives false after saying why.
 bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
                        const std::string& first_name, const std::string& second_name) {
-    constexpr PaneId kOrder[] = {kUpperPane, kLowerPane};
-    bool expanded[2] = {};
-    expanded[kUpperPane] =
-        NamePaneFile(state.files, first_name, PathForm::Expanded, state.view.file[kUpperPane]);
-    expanded[kLowerPane] =
-        NamePaneFile(state.files, second_name, PathForm::Expanded, state.view.file[kLowerPane]);
-    for (PaneId p : kOrder) {
-        FileSlot& slot = state.view.file[p];
-        if (!expanded[p]) {
-            Trouble(console, "File not found " + PrintableName(slot.OpenName));
-            return false;
-        }
-        if (OpenNamedFile(state.files, slot) != OpenOutcome::Opened) {
-            Trouble(console, "File not found " + PrintableName(slot.FullPath));
-            return false;
-        }
-    }
-    OpenOutcome measured[2] = {};
-    for (PaneId p : kOrder) {
-        measured[p] = MeasureOpenedFile(state.files, state.view.file[p]);
-        if (measured[p] == OpenOutcome::NotFound) {
-            Trouble(console, "File not found " + PrintableName(state.view.file[p].FullPath));
-            return false;
-        }
-    }
-    for (PaneId p : kOrder) {
-        if (measured[p] == OpenOutcome::NullFile) {
-            Trouble(console,
-                    "ERROR - " + PrintableName(state.view.file[p].FullPath) + " is a null file");
-            return false;
-        }
-    }
-    return true;
+    const OpeningRefusal refusal =
+        OpenBothFiles(state.files, first_name, second_name, state.view.file);
+    if (refusal.step == OpeningStep::None) return true;
+    Trouble(console, OpeningRefusalLine(state.view.file, refusal));
+    return false;
 }
 
 // Opens OUT, or takes standard output for "-"; gives false after saying why.
