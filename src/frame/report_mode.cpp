@@ -8,6 +8,7 @@
 #include "commands/compare_report.h"
 #include "commands/report_target.h"
 #include "commands/report_writer.h"
+#include "frame/command_line.h"
 #include "frame/opening_message.h"
 #include "program_state.h"
 #include "system/name_text.h"
@@ -81,10 +82,9 @@ std::string TargetReason(const FileLayer& files, uint16_t code) {
 }
 
 // Opens both files by start-up's sequence; gives false after saying why.
-bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
-                       const std::string& first_name, const std::string& second_name) {
+bool OpenComparedFiles(ProgramState& state, const ReportConsole& console, const CommandLine& line) {
     const OpeningRefusal refusal =
-        OpenBothFiles(state.files, first_name, second_name, state.view.file);
+        OpenBothFiles(state.files, line.first, line.second, state.view.file);
     if (refusal.step == OpeningStep::None) return true;
     Trouble(console, OpeningRefusalLine(state.view.file, refusal));
     return false;
@@ -133,14 +133,14 @@ std::string OutputName(const std::string& out) {
     return out == kStandardOutputName ? std::string("standard output") : PrintableName(out);
 }
 
-int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::string& out,
-                  const std::string& first_name, const std::string& second_name) {
+int ReportOfFiles(ProgramState& state, const ReportConsole& console, const CommandLine& line) {
+    const std::string& out = line.operands[0];
     ProgressLine progress{console};
     // A report shown on a terminal would be overwritten by the progress line.
     progress.terminal = console.error_is_terminal() &&
                         !(out == kStandardOutputName && console.output_is_terminal());
     progress.started = console.milliseconds();
-    if (!OpenComparedFiles(state, console, first_name, second_name)) return kTrouble;
+    if (!OpenComparedFiles(state, console, line)) return kTrouble;
     DiskFile output;
     if (!OpenOutput(state, console, out, output)) return kTrouble;
 
@@ -183,12 +183,9 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
 }  // namespace
 
 int RunReportMode(ProgramState& state, const ReportConsole& console) {
-    const std::vector<std::string>& args = state.args;
-    // The program's name, the mode's word and exactly three operands, none empty.
-    if (args.size() != 5 || args[2].empty() || args[3].empty() || args[4].empty()) {
-        return Usage(console);
-    }
-    const int code = ReportOfFiles(state, console, args[2], args[3], args[4]);
+    const CommandLine line = ParseCommandLine(state.args);
+    if (line.mode != RunMode::Report || !line.complete) return Usage(console);
+    const int code = ReportOfFiles(state, console, line);
     CloseShownFiles(state);
     FetchIoResult(state.files);  // a failed close of a file only read loses nothing
     return code;

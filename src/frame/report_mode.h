@@ -20,14 +20,9 @@
 // goes to a terminal on standard output.
 #pragma once
 
-#include <string_view>
-
 #include "host/report_console.h"
 
 struct ProgramState;
-
-// The first word that asks for the report mode.
-inline constexpr std::string_view kReportModeWord = "--report";
 
 // Runs the report mode over state.args (program name, "--report", then the operands) and
 // state.files; gives the exit code.
