@@ -388,6 +388,19 @@ TEST(FileAccess, FailedReadGivesNothingAndSetsIoResult) {
     CloseFile(layer, file);
 }
 
+// An entry that fails without filling in its failure still leaves a code that is no success.
+TEST(FileAccess, AFailureWithoutACodeIsStillAFailure) {
+    ScratchFolder dir;
+    FileLayer layer;
+    layer.ops.read = [](FileHandle, void*, int64_t, FileFailure*) -> int64_t { return -1; };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, dir.Write("data", "abc"), file, OpenMode::Read), 0);
+    char buffer[3];
+    EXPECT_EQ(ReadBlock(layer, file, buffer, 3), 0);
+    EXPECT_EQ(FetchIoResult(layer), kOtherErrorBase);
+    CloseFile(layer, file);
+}
+
 TEST(FileAccess, ShortWriteIsAnError) {
     ScratchFolder dir;
     struct WriteCase {

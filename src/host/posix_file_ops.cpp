@@ -133,6 +133,7 @@ int64_t Seek(FileHandle handle, int64_t offset, SeekFrom from, FileFailure* fail
     return position < 0 ? Failed(failure, errno, int64_t{-1}) : position;
 }
 
+#if defined(SEEK_DATA) && defined(SEEK_HOLE)
 // lseek with SEEK_DATA or SEEK_HOLE: ENXIO says that nothing of the kind lies after the offset,
 // any other failure that the system cannot tell.
 int64_t SeekHoles(FileHandle handle, int64_t offset, int whence) {
@@ -140,6 +141,7 @@ int64_t SeekHoles(FileHandle handle, int64_t offset, int whence) {
     if (found >= 0) return found;
     return errno == ENXIO ? kNoDataAfter : -1;
 }
+#endif
 
 bool Info(FileHandle handle, FileInfo* info, FileFailure* failure) {
     struct stat status {};

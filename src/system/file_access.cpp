@@ -9,7 +9,8 @@ namespace {
 // The largest piece handed to one read or write call.
 constexpr int64_t kMaxTransfer = int64_t{1} << 30;
 
-void Fail(FileLayer& layer, uint16_t code) { layer.IoResult = code; }
+// An entry that failed without a code still failed: IoResult never stays 0 for a failure.
+void Fail(FileLayer& layer, uint16_t code) { layer.IoResult = code != 0 ? code : kOtherErrorBase; }
 
 bool RequireOpen(FileLayer& layer, const DiskFile& file) {
     if (file.is_open) return true;
