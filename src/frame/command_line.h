@@ -4,8 +4,7 @@
 // Only the first word after the program's name can be an option, and only the words of the
 // option table are options: "--help" and "--version" choose their mode (the words after them
 // are not looked at), "--report" the report mode, and "--" ends the options, so that every later
-// word is a name. Every
-// other word, one that begins with "-" included, is a name. The first two
+// word is a name. Every other word, one that begins with "-" included, is a name. The first two
 // names are the two files; further words are ignored; a missing name stays "" (start-up then
 // prints the usage lines). An option that takes words of its own (a target, say) names how
 // many in the table; they come before the names, and a "--" may follow them. An option whose
