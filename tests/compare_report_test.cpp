@@ -17,6 +17,7 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/report_fixture.h"
 #include "system/dialog_boxes.h"
 #include "system/screen_services.h"
@@ -269,7 +270,7 @@ TEST(CompareReport, RefusedTargetsAreNeverTouched) {
 // Which descriptor the report writes to: the one the target's open gave.
 struct TargetFaults {
     std::string target;
-    int fd = -1;
+    FileHandle handle;
     int64_t room = -1;        // bytes the target takes before its writes fail with ENOSPC
     bool fail_close = false;  // its close fails with EIO
     bool fail_big_reads = false;  // reads longer than a window fail with EIO
@@ -281,36 +282,41 @@ std::function<void(FileOps&)> Inject(const std::shared_ptr<TargetFaults>& faults
         const auto real_write = ops.write;
         const auto real_close = ops.close;
         const auto real_read = ops.read;
-        ops.open = [faults, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (path == faults->target) faults->fd = fd;
-            return fd;
+        ops.open = [faults, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                       FileFailure* failure) {
+            const bool opened = real_open(path, access, handle, failure);
+            if (opened && path == faults->target) faults->handle = *handle;
+            return opened;
         };
-        ops.write = [faults, real_write](int fd, const void* buffer, size_t count) -> ssize_t {
-            if (fd != faults->fd || faults->room < 0) return real_write(fd, buffer, count);
+        ops.write = [faults, real_write](FileHandle handle, const void* buffer, int64_t count,
+                                         FileFailure* failure) -> int64_t {
+            if (handle != faults->handle || faults->room < 0) {
+                return real_write(handle, buffer, count, failure);
+            }
             if (faults->room == 0) {
-                errno = ENOSPC;
+                *failure = FailureFromErrno(ENOSPC);
                 return -1;
             }
-            const size_t taken = std::min(count, static_cast<size_t>(faults->room));
-            const ssize_t written = real_write(fd, buffer, taken);
+            const int64_t taken = std::min(count, faults->room);
+            const int64_t written = real_write(handle, buffer, taken, failure);
             if (written > 0) faults->room -= written;
             return written;
         };
-        ops.close = [faults, real_close](int fd) {
-            const int result = real_close(fd);
-            if (fd == faults->fd && faults->fail_close) {
-                errno = EIO;
-                return -1;
+        ops.close = [faults, real_close](FileHandle handle, FileFailure* failure) {
+            const bool result = real_close(handle, failure);
+            if (handle == faults->handle && faults->fail_close) {
+                *failure = FailureFromErrno(EIO);
+                return false;
             }
             return result;
         };
-        ops.read = [faults, real_read](int fd, void* buffer, size_t count) -> ssize_t {
-            if (faults->fail_big_reads && count > static_cast<size_t>(kWindowSize)) {
-                errno = EIO;
+        ops.read = [faults, real_read](FileHandle handle, void* buffer, int64_t count,
+                                       FileFailure* failure) -> int64_t {
+            if (faults->fail_big_reads && count > kWindowSize) {
+                *failure = FailureFromErrno(EIO);
                 return -1;
             }
-            return real_read(fd, buffer, count);
+            return real_read(handle, buffer, count, failure);
         };
     };
 }

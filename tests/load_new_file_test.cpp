@@ -50,9 +50,10 @@ HeadlessResult RunCountingOpens(const std::string& a, const std::string& b,
     config.adjust_file_ops = [counter, adjust](FileOps& ops) {
         if (adjust) adjust(ops);
         auto real_open = ops.open;
-        ops.open = [counter, real_open](const char* path, int flags, mode_t mode) {
+        ops.open = [counter, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                        FileFailure* failure) {
             counter->names.emplace_back(path);
-            return real_open(path, flags, mode);
+            return real_open(path, access, handle, failure);
         };
     };
     return RunHeadless(std::move(config));
@@ -209,7 +210,7 @@ TEST(LoadNewFile, TheActivePaneShowsTheNewFileAndSyncResetsTheOther) {
     EXPECT_EQ(slot.FullPath, c);
     EXPECT_EQ(slot.BareName, "c");
     EXPECT_EQ(slot.FileSize, 700);
-    EXPECT_TRUE(SameTime(slot.SavedTime.time, loaded_time));
+    EXPECT_EQ(slot.SavedTime.modified_ns, Nanoseconds(loaded_time));
     EXPECT_EQ(s.ActivePane, kUpperPane);
     EXPECT_TRUE(s.SyncMode);
     for (PaneId p : {kUpperPane, kLowerPane}) {
@@ -262,25 +263,28 @@ TEST(LoadNewFile, ABlockDeviceOpens) {
     const std::string device = dir.Write("device", CountingBytes(5000, 7));
     auto counter = std::make_shared<OpenCounter>();
     const auto as_block_device = [device](FileOps& ops) {
-        auto real_stat = ops.stat;
-        ops.stat = [device, real_stat](const char* path, struct stat* info) {
-            const int result = real_stat(path, info);
-            if (path == device) info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
+        auto real_info_of_name = ops.info_of_name;
+        ops.info_of_name = [device, real_info_of_name](const char* path, FileInfo* info,
+                                                       FileFailure* failure) {
+            const bool result = real_info_of_name(path, info, failure);
+            if (path == device) info->kind = FileKind::BlockDevice;
             return result;
         };
-        auto device_fd = std::make_shared<int>(-1);
+        auto device_handle = std::make_shared<FileHandle>();
         auto real_open = ops.open;
-        ops.open = [device, device_fd, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (path == device) *device_fd = fd;
-            return fd;
+        ops.open = [device, device_handle, real_open](const char* path, FileAccess access,
+                                                      FileHandle* handle, FileFailure* failure) {
+            const bool opened = real_open(path, access, handle, failure);
+            if (opened && path == device) *device_handle = *handle;
+            return opened;
         };
-        auto real_fstat = ops.fstat;
-        ops.fstat = [device_fd, real_fstat](int fd, struct stat* info) {
-            const int result = real_fstat(fd, info);
-            if (fd == *device_fd) {
-                info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
-                info->st_size = 0;
+        auto real_info = ops.info;
+        ops.info = [device_handle, real_info](FileHandle handle, FileInfo* info,
+                                              FileFailure* failure) {
+            const bool result = real_info(handle, info, failure);
+            if (handle == *device_handle) {
+                info->kind = FileKind::BlockDevice;
+                info->size = 0;
             }
             return result;
         };

@@ -32,19 +32,22 @@ HeadlessResult RunCounting(const std::string& a, const std::string& b,
     config.keys = std::move(keys);
     config.adjust_file_ops = [spy](FileOps& ops) {
         auto real_open = ops.open;
-        ops.open = [spy, real_open](const char* path, int flags, mode_t mode) {
-            if ((flags & O_ACCMODE) != O_RDONLY) ++spy->writable_opens;
-            return real_open(path, flags, mode);
+        ops.open = [spy, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                    FileFailure* failure) {
+            if (access != FileAccess::Read) ++spy->writable_opens;
+            return real_open(path, access, handle, failure);
         };
-        auto real_pwrite = ops.pwrite;
-        ops.pwrite = [spy, real_pwrite](int fd, const void* buffer, size_t count, off_t offset) {
+        auto real_write_at = ops.write_at;
+        ops.write_at = [spy, real_write_at](FileHandle handle, const void* buffer, int64_t count,
+                                            int64_t offset, FileFailure* failure) {
             ++spy->writes;
-            return real_pwrite(fd, buffer, count, offset);
+            return real_write_at(handle, buffer, count, offset, failure);
         };
         auto real_write = ops.write;
-        ops.write = [spy, real_write](int fd, const void* buffer, size_t count) {
+        ops.write = [spy, real_write](FileHandle handle, const void* buffer, int64_t count,
+                                      FileFailure* failure) {
             ++spy->writes;
-            return real_write(fd, buffer, count);
+            return real_write(handle, buffer, count, failure);
         };
     };
     return RunHeadless(std::move(config));

@@ -17,6 +17,7 @@
 #include "frame/main_loop.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/session.h"
 #include "view/file_window.h"
 
@@ -98,7 +99,7 @@ Bytes RandomBytes(size_t n, unsigned seed) {
 
 // Counts the descriptors the program opens and closes, and can fail reads or swap a file.
 struct FileOpsSpy {
-    std::vector<int> opened;
+    std::vector<FileHandle> opened;
     int closes = 0;
     bool fail_search_reads = false;  // reads on any descriptor but the panes' own two fail
     std::string swap_name;           // at the first look at this name after start-up...
@@ -114,26 +115,29 @@ HeadlessResult RunWithSpy(const std::string& first, const std::string& second,
         auto real_open = ops.open;
         auto real_close = ops.close;
         auto real_read = ops.read;
-        auto real_stat = ops.stat;
-        ops.open = [spy, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (fd >= 0) spy->opened.push_back(fd);
-            return fd;
+        auto real_info_of_name = ops.info_of_name;
+        ops.open = [spy, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                    FileFailure* failure) {
+            const bool opened = real_open(path, access, handle, failure);
+            if (opened) spy->opened.push_back(*handle);
+            return opened;
         };
-        ops.close = [spy, real_close](int fd) {
+        ops.close = [spy, real_close](FileHandle handle, FileFailure* failure) {
             ++spy->closes;
-            return real_close(fd);
+            return real_close(handle, failure);
         };
-        ops.read = [spy, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+        ops.read = [spy, real_read](FileHandle handle, void* buffer, int64_t count,
+                                    FileFailure* failure) -> int64_t {
             const bool pane_file =
-                spy->opened.size() >= 2 && (fd == spy->opened[0] || fd == spy->opened[1]);
+                spy->opened.size() >= 2 && (handle == spy->opened[0] || handle == spy->opened[1]);
             if (spy->fail_search_reads && !pane_file) {
-                errno = EIO;
+                *failure = FailureFromErrno(EIO);
                 return -1;
             }
-            return real_read(fd, buffer, count);
+            return real_read(handle, buffer, count, failure);
         };
-        ops.stat = [spy, real_stat](const char* path, struct stat* info) {
+        ops.info_of_name = [spy, real_info_of_name](const char* path, FileInfo* info,
+                                                    FileFailure* failure) {
             if (spy->opened.size() >= 2 && !spy->swap_name.empty() && spy->swap_name == path) {
                 if (spy->swap_with.empty()) {
                     std::remove(path);
@@ -142,7 +146,7 @@ HeadlessResult RunWithSpy(const std::string& first, const std::string& second,
                 }
                 spy->swap_name.clear();
             }
-            return real_stat(path, info);
+            return real_info_of_name(path, info, failure);
         };
     };
     return RunHeadless(std::move(config));
