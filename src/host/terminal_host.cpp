@@ -2,6 +2,7 @@
 #include "host/terminal_host.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -175,8 +176,20 @@ std::string TerminalTypeRefusal(bool known) {
     return "zrv: the terminal type \"" + name + "\" (TERM) cannot place the cursor";
 }
 
+// Keys come from the terminal even when standard input is not one (a pipe read as a file, text
+// piped in): the controlling terminal takes standard input's place, as a pager's does. False
+// when there is no terminal to take.
+bool KeysFromTerminal() {
+    if (isatty(STDIN_FILENO)) return true;
+    const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return false;
+    const bool taken = isatty(terminal) && ::dup2(terminal, STDIN_FILENO) == STDIN_FILENO;
+    ::close(terminal);
+    return taken;
+}
+
 bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (!isatty(STDOUT_FILENO) || !KeysFromTerminal()) {
         *why = kNotATerminal;
         return false;
     }

@@ -75,6 +75,11 @@ bool ReopenPaneFile(ProgramState& state, PaneId p, DiskFile& out, OpenMode mode)
     // Write would create or empty the file: never a way to reach a file that is shown.
     if (mode == OpenMode::Write) return false;
     FileSlot& slot = state.view.file[p];
+    if (slot.file.is_pipe_copy) {
+        // The copy of a pipe has no name to open and takes no writes.
+        if (mode != OpenMode::Read) return false;
+        return ReopenOpenFile(state.files, slot.file, out) == 0;
+    }
     if (OpenFile(state.files, slot.OpenName, out, mode) != 0) return false;
     const bool same = SameOpenFile(state.files, slot.file, out);
     FetchIoResult(state.files);
