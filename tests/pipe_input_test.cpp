@@ -24,6 +24,7 @@
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/run_binary.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -35,7 +36,7 @@ using Bytes = std::vector<uint8_t>;
 struct FedPipe {
     explicit FedPipe(Bytes bytes) {
         int ends[2] = {-1, -1};
-        if (::pipe(ends) != 0) ADD_FAILURE() << std::strerror(errno);
+        if (::pipe2(ends, O_CLOEXEC) != 0) ADD_FAILURE() << std::strerror(errno);
         // A number of its own, far from the small numbers the screen shows (the key bar's).
         read_end = ::fcntl(ends[0], F_DUPFD_CLOEXEC, 200);
         ::close(ends[0]);
@@ -337,4 +338,39 @@ TEST(PipeInput, AFailedCopyIsToldWithTheSystemsReason) {
     EXPECT_EQ(run.exit_code, 3);
     EXPECT_EQ(run.error_output,
               "Unable to read " + pipe.name + " into a temporary file (no space left on device)\n");
+}
+
+// /dev/stdin as a pipe: the report and the edits read it as they read a file; a browsing start
+// reads it whole too, then finds no terminal on standard output and says so.
+TEST(PipeInput, StandardInputAsAPipeIsReadLikeAFile) {
+    ScratchFolder dir;
+    const Bytes upper = SeededBytes(100000, 8);
+    Bytes lower = upper;
+    lower[70000] ^= 0x20;
+    const std::string a = dir.Write("a.bin", upper);
+    const std::string b = dir.Write("b.bin", lower);
+    for (const char* mode : {"--report", "--edits"}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> with_file = {mode, a, b};
+        std::vector<std::string> with_pipe = {mode, "/dev/stdin", b};
+        if (std::string(mode) == "--report") {
+            with_file.insert(with_file.begin() + 1, "-");
+            with_pipe.insert(with_pipe.begin() + 1, "-");
+        }
+        const BinaryRun from_file = RunBinary(with_file);
+        const FedPipe pipe(upper);
+        ChildSetup setup;
+        setup.input_fd = pipe.read_end;
+        const BinaryRun from_pipe = RunBinary(with_pipe, "", "", false, setup);
+        EXPECT_EQ(from_pipe.exit_code, from_file.exit_code) << from_pipe.error_output;
+        EXPECT_EQ(from_pipe.error_output, "");
+        EXPECT_FALSE(from_file.output.empty());
+        EXPECT_EQ(WithoutFirstLine(from_pipe.output), WithoutFirstLine(from_file.output));
+    }
+    const FedPipe pipe(upper);
+    ChildSetup setup;
+    setup.input_fd = pipe.read_end;
+    const BinaryRun browsing = RunBinary({"/dev/stdin", b}, "", "", false, setup);
+    EXPECT_EQ(browsing.exit_code, 1);
+    EXPECT_EQ(browsing.error_output, "zrv: standard input and output must be a terminal\n");
 }
