@@ -374,3 +374,41 @@ TEST(PipeInput, StandardInputAsAPipeIsReadLikeAFile) {
     EXPECT_EQ(browsing.exit_code, 1);
     EXPECT_EQ(browsing.error_output, "zrv: standard input and output must be a terminal\n");
 }
+
+// The file layer's side: ReadCopyingPipe gives a record that reads the copy, measures as a file
+// and takes no writes; a second open of it has a position of its own; mode Read refuses a pipe.
+TEST(PipeInput, TheLayersCopyReadsLikeAFileAndTakesNoWrites) {
+    const Bytes bytes = SeededBytes(5000, 12);
+    FileLayer layer;
+    {
+        const FedPipe pipe(bytes);
+        DiskFile refused;
+        EXPECT_EQ(OpenFile(layer, pipe.name, refused, OpenMode::Read), kNotRegularFile);
+        EXPECT_EQ(layer.LastRefusal.kind, OpenRefusalKind::NotRegularFile);
+    }
+    const FedPipe pipe(bytes);
+    DiskFile copy;
+    ASSERT_EQ(OpenFile(layer, pipe.name, copy, OpenMode::ReadCopyingPipe), 0);
+    EXPECT_TRUE(copy.is_pipe_copy);
+    EXPECT_FALSE(copy.is_block_device);
+    EXPECT_EQ(FileLength(layer, copy), 5000);
+    EXPECT_FALSE(OpenForWriting(layer, copy));
+    EXPECT_EQ(FetchIoResult(layer), kIoNotWritable);
+    EXPECT_FALSE(WriteByteAt(layer, copy, 0, 0x41));
+    EXPECT_NE(FetchIoResult(layer), 0);
+
+    DiskFile second;
+    ASSERT_EQ(ReopenOpenFile(layer, copy, second), 0);
+    EXPECT_TRUE(second.is_pipe_copy);
+    EXPECT_TRUE(SameOpenFile(layer, copy, second));
+    SeekFile(layer, copy, 100);
+    Bytes read(10);
+    ASSERT_EQ(ReadBlock(layer, second, read.data(), 10), 10);
+    EXPECT_EQ(read, Bytes(bytes.begin(), bytes.begin() + 10));
+    ASSERT_EQ(ReadBlock(layer, copy, read.data(), 10), 10);
+    EXPECT_EQ(read, Bytes(bytes.begin() + 100, bytes.begin() + 110));
+    EXPECT_EQ(FetchIoResult(layer), 0);
+    CloseFile(layer, second);
+    CloseFile(layer, copy);
+    EXPECT_EQ(FetchIoResult(layer), 0);
+}

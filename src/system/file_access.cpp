@@ -114,7 +114,8 @@ uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess acce
     if (before.kind == FileKind::Directory) {
         return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
     }
-    if (copying_pipe && before.kind == FileKind::Pipe) {
+    // A system whose layer cannot copy a pipe refuses it as it refuses any other such file.
+    if (copying_pipe && before.kind == FileKind::Pipe && layer.ops.copy_to_unnamed) {
         return OpenPipeCopy(layer, name, before, file);
     }
     if (!IsRegularOrBlock(before.kind)) {
