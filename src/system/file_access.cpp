@@ -102,8 +102,9 @@ uint16_t OpenPipeCopy(FileLayer& layer, const std::string& name, const FileInfo&
 }
 
 // Opens an existing file for mode Read or ReadWrite. Only a regular file or a block device is
-// taken; the open itself never blocks (a FIFO swapped in under the name would otherwise wait
-// for a writer) and the file opened must be the one looked at.
+// taken, and when copying_pipe a FIFO or pipe, read into its copy; the open itself never blocks
+// (a FIFO swapped in under the name would otherwise wait for a writer) and the file opened must
+// be the one looked at.
 uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess access,
                       bool copying_pipe, DiskFile& file) {
     FileInfo before;

@@ -24,11 +24,11 @@
 // InstallPaneFile puts an opened slot into pane p: it closes the pane's old file, takes over the
 // slot with its descriptor (the one that passed the checks; the name is not opened again),
 // rewrites both titles (the pair is told apart anew) and the address column's colours, shows
-// the new file from its start (ShowPaneFromStart) and computes the ThumbStep. ShowPaneFromStart puts a pane at offset 0
-// with the cursor on the first byte of its first data line, reads its window from offset 0 and
-// redraws it. A failed read there ends the program through the fatal "Disk I/O error" message
-// (the pane then already shows the new file's title). The other pane is left alone but for its
-// title.
+// the new file from its start (ShowPaneFromStart) and computes the ThumbStep. ShowPaneFromStart
+// puts a pane at offset 0 with the cursor on the first byte of its first data line, reads its
+// window from offset 0 and redraws it. A failed read there ends the program through the fatal
+// "Disk I/O error" message (the pane then already shows the new file's title). The other pane is
+// left alone but for its title.
 #pragma once
 
 #include <array>
