@@ -39,6 +39,7 @@ constexpr KeySummaryLine kKeySummary[] = {
     {"Shift-F4", "copy the other pane's byte at the cursor into the file", {key::ShiftF4}},
     {"F5", "go to address", {key::F5}},
     {"F6", "realign the other view on the bytes at the cursor", {key::F6}},
+    {"Shift-F6", "aligned view on or off: inserted bytes opposite gaps", {key::ShiftF6}},
     {"F7", "search", {key::F7}},
     {"Shift-F7", "repeat the last search or difference step", {key::ShiftF7}},
     {"F8", "map of where the files differ", {key::F8}},

@@ -1,0 +1,433 @@
+// The aligned view (Shift-F6) through the headless host: the columns with their gaps, the
+// addresses and status fields, the cursor over gaps, "+" and "-" over edits, F4 and Shift-F4 on
+// gaps, F5 and F7 landing on their columns, leaving the view, a resize, the mouse, the
+// computation's box, its Esc and its limit, and the alignment kept between two switches.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frame/aligned_keys.h"
+#include "frame/main_loop.h"
+#include "support/fixture_files.h"
+#include "support/headless_run.h"
+#include "support/screen_text.h"
+#include "support/session.h"
+#include "view/aligned_render.h"
+#include "view/file_window.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Upper file A of seeded bytes; lower file B the same with `n` bytes 01, 02, ... inserted at
+// `at` of A (or, with n < 0, -n bytes of A deleted there).
+struct Pair {
+    Bytes a;
+    Bytes b;
+    std::string a_name;
+    std::string b_name;
+};
+Pair MakePair(const ScratchFolder& dir, size_t size, size_t at, int n) {
+    Pair pair;
+    pair.a = SeededBytes(size, 7);
+    pair.b = pair.a;
+    if (n >= 0) {
+        for (int k = 0; k < n; ++k) {
+            pair.b.insert(pair.b.begin() + static_cast<std::ptrdiff_t>(at) + k,
+                          static_cast<uint8_t>(k + 1));
+        }
+    } else {
+        pair.b.erase(pair.b.begin() + static_cast<std::ptrdiff_t>(at),
+                     pair.b.begin() + static_cast<std::ptrdiff_t>(at) - n);
+    }
+    pair.a_name = dir.Write("a.bin", pair.a);
+    pair.b_name = dir.Write("b.bin", pair.b);
+    return pair;
+}
+
+int Row(const ProgramState& state, PaneId p, int line) { return state.geo.FirstRow[p] + line; }
+
+// The three cells of column i on a row: the two hex digits and the character.
+struct Shown {
+    std::string hex;
+    uint8_t ch;
+    uint8_t attr;
+};
+Shown CellsOf(const TextScreen& screen, int i, int row) {
+    return Shown{RowText(screen, row, HexCol(i), HexCol(i) + 1), CellAt(screen, CharCol(i), row).ch,
+                 CellAt(screen, CharCol(i), row).attr};
+}
+
+std::string OffsetField(const TextScreen& screen, int title_row) {
+    return RowText(screen, title_row, 58, 65);
+}
+
+TEST(AlignedView, GapsAddressesAndMarkingInColourAndMonochrome) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 40, 5);
+    for (bool mono : {false, true}) {
+        SCOPED_TRACE(mono ? "monochrome" : "colour");
+        const HeadlessResult run = RunScript(f.a_name, f.b_name, "S-F6 @on F10", 25, mono);
+        ASSERT_EQ(run.exit_code, 0);
+        const TextScreen& on = run.screen_at("on");
+        const ProgramState& state = *run.state;
+        const ColorScheme& c = state.scheme;
+        EXPECT_NE(c.AttrGap, c.AttrByte);
+        EXPECT_NE(c.AttrGap, c.AttrDiff);
+        const int upper = Row(state, kUpperPane, 2);  // columns 32-47
+        const int lower = Row(state, kLowerPane, 2);
+        for (int i = 8; i <= 12; ++i) {
+            const Shown gap = CellsOf(on, i, upper);
+            EXPECT_EQ(gap.hex, "--") << i;
+            EXPECT_EQ(gap.ch, ' ') << i;
+            EXPECT_EQ(gap.attr, c.AttrGap) << i;
+            EXPECT_EQ(CellAt(on, HexCol(i), upper).attr, c.AttrGap) << i;
+            const Shown inserted = CellsOf(on, i, lower);
+            EXPECT_EQ(inserted.ch, i - 7) << i;
+            EXPECT_EQ(inserted.attr, c.AttrDiff) << i;
+        }
+        // The bytes after the insertion stand side by side again and are equal.
+        for (int i : {7, 13, 15}) {
+            EXPECT_EQ(CellsOf(on, i, upper).hex, CellsOf(on, i, lower).hex) << i;
+            EXPECT_EQ(CellsOf(on, i, upper).attr, c.AttrByte) << i;
+            EXPECT_EQ(CellsOf(on, i, lower).attr, c.AttrByte) << i;
+        }
+        for (int line = 4; line < state.geo.PageLines; ++line) {
+            EXPECT_EQ(CellsOf(on, 5, Row(state, kLowerPane, line)).attr, c.AttrByte) << line;
+        }
+        // Each row's address is its pane's first byte in the row: the upper file has five
+        // bytes fewer from row 3 on.
+        EXPECT_EQ(RowText(on, upper, 2, 10), "00000020:");
+        EXPECT_EQ(RowText(on, Row(state, kUpperPane, 3), 2, 10), "0000002B:");
+        EXPECT_EQ(RowText(on, Row(state, kLowerPane, 3), 2, 10), "00000030:");
+        EXPECT_EQ(RowText(on, 0, 76, 79), "  0%");
+        EXPECT_EQ(RowText(on, 0, 68, 73), ">sync<");
+        // The key bar is the positional view's.
+        EXPECT_EQ(RowText(on, 24), RowText(run.at_wait.front(), 24));
+    }
+}
+
+TEST(AlignedView, TheCursorOverAGapShowsTheNextByteAndBothBytes) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 40, 5);
+    // Column 41: the second gap of the upper pane, the inserted 02 in the lower one; then
+    // column 46, past the insertion, where the columns are equal again.
+    const HeadlessResult run =
+        RunScript(f.a_name, f.b_name, "S-F6 Down*2 Right*9 @gap Right*5 @after F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const TextScreen& gap = run.screen_at("gap");
+    const int half = run.state->geo.HalfRows;
+    EXPECT_EQ(OffsetField(gap, 0), "00000028");     // the upper file's next byte
+    EXPECT_EQ(OffsetField(gap, half), "00000029");  // the lower file's byte
+    EXPECT_EQ(RowText(gap, 0, 39, 43), "-- 02");
+    EXPECT_EQ(CellAt(gap, 48, 0).ch, ' ');
+    EXPECT_EQ(CellAt(gap, 50, 0).ch, 0x02);
+    // A gap always differs: the cursor shows it so.
+    EXPECT_EQ(CellAt(gap, HexCol(9), Row(*run.state, kUpperPane, 2)).attr,
+              run.state->scheme.AttrCursorDiff);
+    const TextScreen& after = run.screen_at("after");
+    EXPECT_EQ(OffsetField(after, 0), "00000029");
+    EXPECT_EQ(OffsetField(after, half), "0000002E");
+    EXPECT_EQ(RowText(after, 0, 39, 50), std::string(12, ' '));
+}
+
+// A 3,000-byte file and a copy with an insertion of 10 bytes at 500, four bytes changed at 1,500
+// and 7 bytes deleted at 2,500 (offsets of the upper file).
+Pair ThreeEdits(const ScratchFolder& dir) {
+    Pair pair;
+    pair.a = SeededBytes(3000, 11);
+    pair.b = pair.a;
+    pair.b.erase(pair.b.begin() + 2500, pair.b.begin() + 2507);
+    for (int k = 0; k < 4; ++k) pair.b[1500 + k] ^= 0xFF;
+    pair.b.insert(pair.b.begin() + 500, 10, 0xEE);
+    pair.a_name = dir.Write("a.bin", pair.a);
+    pair.b_name = dir.Write("b.bin", pair.b);
+    return pair;
+}
+
+TEST(AlignedView, PlusAndMinusGoOverEditsAndShiftF7RepeatsTheStep) {
+    ScratchFolder dir;
+    const Pair f = ThreeEdits(dir);
+    const HeadlessResult run =
+        RunScript(f.a_name, f.b_name,
+                  "S-F6 + @first + @second + @third + @none Enter - @back S-F7 @again F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const int half = run.state->geo.HalfRows;
+    struct Stop {
+        const char* checkpoint;
+        const char* upper;
+        const char* lower;
+    };
+    // The insertion begins at column 500; the changed bytes at column 1,510 (1,500 of the upper
+    // file, 1,510 of the lower); the deletion at column 2,510.
+    const Stop stops[] = {
+        {"first", "000001F4", "000001F4"}, {"second", "000005DC", "000005E6"},
+        {"third", "000009C4", "000009CE"}, {"back", "000005DC", "000005E6"},
+        {"again", "000001F4", "000001F4"},
+    };
+    for (const Stop& stop : stops) {
+        const TextScreen& screen = run.screen_at(stop.checkpoint);
+        EXPECT_EQ(OffsetField(screen, 0), stop.upper) << stop.checkpoint;
+        EXPECT_EQ(OffsetField(screen, half), stop.lower) << stop.checkpoint;
+        // The edit's first column stands at the top-left of both panes.
+        EXPECT_EQ(CellAt(screen, HexCol(0), 1).attr, run.state->scheme.AttrCursorDiff)
+            << stop.checkpoint;
+    }
+    EXPECT_TRUE(ScreenShows(run.screen_at("none"), "Target not found"));
+    EXPECT_EQ(run.modal_at("none"), Modal::Message);
+    EXPECT_TRUE(run.state->aligned.on);
+}
+
+TEST(AlignedView, F4AndShiftF4DoNothingOnAGapAndWriteOnBytes) {
+    ScratchFolder dir;
+    const Pair insertion = MakePair(dir, 300, 40, 5);
+    const Pair edits = ThreeEdits(dir);
+    Bytes a_edited = insertion.a;
+    a_edited[3] = 0x41;
+    Bytes a_matched = edits.a;
+    a_matched[1500] = edits.b[1510];
+    struct Case {
+        const char* what;
+        const Pair& files;
+        const char* script;
+        Bytes a;
+        Bytes b;
+    };
+    const Case cases[] = {
+        // Column 41: a gap in the upper pane, the lower file's 02.
+        {"F4 on a gap", insertion, "S-F6 Down*2 Right*9 F4 =41 Enter F10", insertion.a,
+         insertion.b},
+        {"Shift-F4 from a gap", insertion, "S-F6 Down*2 Right*9 Tab S-F4 F10", insertion.a,
+         insertion.b},
+        {"Shift-F4 onto a gap", insertion, "S-F6 Down*2 Right*9 S-F4 F10", insertion.a,
+         insertion.b},
+        {"F4 on a byte", insertion, "S-F6 Right*3 F4 =41 Enter F10", a_edited, insertion.b},
+        // The second edit's first column: the changed bytes 1,500 and 1,510.
+        {"Shift-F4 on a changed column", edits, "S-F6 + + S-F4 F10", a_matched, edits.b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder fresh;
+        const std::string a = fresh.Write("a.bin", c.files.a);
+        const std::string b = fresh.Write("b.bin", c.files.b);
+        const HeadlessResult run = RunScript(a, b, c.script);
+        ASSERT_EQ(run.exit_code, 0);
+        EXPECT_EQ(fresh.Read("a.bin"), c.a);
+        EXPECT_EQ(fresh.Read("b.bin"), c.b);
+        EXPECT_TRUE(run.state->aligned.on);
+        EXPECT_EQ(run.state->ModalState, Modal::Browsing);
+    }
+}
+
+TEST(AlignedView, AWriteSplitsItsEqualSegmentAndKeepsTheAlignment) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 40, 5);
+    // Column 100 is byte 95 of the upper file and 100 of the lower, inside an equal stretch.
+    const HeadlessResult edit = RunScript(
+        f.a_name, f.b_name, "S-F6 Down*6 Right*4 Tab F4 =00 Enter @written S-F6 S-F6 @again F10");
+    ASSERT_EQ(edit.exit_code, 0);
+    Bytes written = f.b;
+    written[100] = 0x00;
+    ASSERT_NE(f.b[100], 0x00);
+    EXPECT_EQ(dir.Read("b.bin"), written);
+    const ProgramState& state = *edit.state;
+    ASSERT_TRUE(state.aligned.kept);
+    const auto& segments = state.aligned.alignment.segments;
+    const auto changed = std::find_if(segments.begin() + 2, segments.end(),
+                                      [](const auto& s) { return s.kind == SegmentKind::Changed; });
+    ASSERT_NE(changed, segments.end());
+    EXPECT_EQ(changed->column, 100);
+    EXPECT_EQ(changed->length, 1);
+    // The written column is marked, before and after switching off and on.
+    const int row = Row(state, kLowerPane, 6);
+    EXPECT_EQ(CellAt(edit.screen_at("written"), CharCol(4), row).attr, state.scheme.AttrCursorDiff);
+    EXPECT_EQ(CellAt(edit.screen_at("again"), CharCol(4), row).attr, state.scheme.AttrCursorDiff);
+}
+
+// Switching the view off and on again needs no new alignment, also after a write of this
+// program; a file changed by another program is aligned anew.
+TEST(AlignedView, TheAlignmentIsKeptUntilAFileChanges) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 40, 5);
+    auto s = OpenSession(f.a_name, f.b_name);
+    const auto press = [&s](KeyCode code, std::vector<KeyCode> keys = {}) {
+        return s->Run(std::move(keys), [code](ProgramState& state) { RunKeyPass(state, code); });
+    };
+    EXPECT_EQ(press(key::ShiftF6), -1);
+    EXPECT_FALSE(s->result.at_poll.empty());  // aligned under the box
+    EXPECT_EQ(press(key::F4, {'0', '0', key::Enter}), -1);
+    EXPECT_EQ(dir.Read("a.bin")[0], 0x00);
+    EXPECT_EQ(press(key::ShiftF6), -1);
+    EXPECT_FALSE(s->state().aligned.on);
+    EXPECT_EQ(press(key::ShiftF6), -1);
+    EXPECT_TRUE(s->state().aligned.on);
+    EXPECT_TRUE(s->result.at_poll.empty()) << "aligned again";
+    EXPECT_EQ(press(key::ShiftF6), -1);
+    // Another program changes the lower file's size: the next switch aligns anew.
+    Bytes longer = f.b;
+    longer.push_back(0x55);
+    dir.Write("b.bin", longer);
+    EXPECT_EQ(press(key::ShiftF6), -1);
+    EXPECT_TRUE(s->state().aligned.on);
+    EXPECT_FALSE(s->result.at_poll.empty()) << "the kept alignment was used";
+}
+
+TEST(AlignedView, F5AndF7LandOnTheColumnOfTheirByte) {
+    ScratchFolder dir;
+    const Pair f = ThreeEdits(dir);
+    char pattern[64];
+    std::snprintf(pattern, sizeof pattern, "%02X%02X%02X%02X", f.a[1000], f.a[1001], f.a[1002],
+                  f.a[1003]);
+    struct Case {
+        std::string script;
+        int64_t column;
+    };
+    const Case cases[] = {
+        // Offset 600 of the upper file stands in column 610, of the lower file in column 600.
+        {"S-F6 F5 =258 Enter @end F10", 610},
+        {"S-F6 Tab F5 =258 Enter @end F10", 600},
+        // Byte 1,000 of the upper file is in column 1,010.
+        {"S-F6 F7 =" + std::string(pattern) + " Enter @end F10", 1010},
+        // Ctrl-End: the last column of 3,000 bytes and 10 more only in the lower file.
+        {"S-F6 C-End @end F10", 3009},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const HeadlessResult run = RunScript(f.a_name, f.b_name, c.script);
+        ASSERT_EQ(run.exit_code, 0);
+        EXPECT_EQ(AlignedCursorColumn(*run.state), c.column);
+        EXPECT_TRUE(run.state->aligned.on);
+    }
+}
+
+TEST(AlignedView, LeavingPutsTheCursorsOnTheirBytesAndSyncBackAsItWas) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 3000, 1000, 5);
+    // Sync off before the view; PgDn five times shows columns 880 on; the cursor goes to
+    // column 1,001 (cell 121), a gap in the upper pane.
+    const HeadlessResult run =
+        RunScript(f.a_name, f.b_name, "Enter S-F6 @on PgDn*5 Down*7 Right*9 @gap S-F6 @off F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const ProgramState& state = *run.state;
+    EXPECT_EQ(RowText(run.screen_at("on"), 0, 68, 73), ">sync<");
+    EXPECT_FALSE(state.aligned.on);
+    EXPECT_FALSE(state.SyncMode);
+    EXPECT_EQ(RowText(run.screen_at("off"), 0, 68, 73), ">    <");
+    // The upper cursor goes to its next byte, 1,000, on its cell; the lower byte 1,001 on the
+    // same cell.
+    EXPECT_EQ(state.view.pane[kUpperPane].TopOffset, 1000 - 121);
+    EXPECT_EQ(state.view.pane[kLowerPane].TopOffset, 1001 - 121);
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        EXPECT_EQ(state.view.pane[p].CursorRow, Row(state, p, 7));
+        EXPECT_EQ(state.view.pane[p].CursorCol, 9);
+    }
+    EXPECT_EQ(OffsetUnderCursor(state, kUpperPane), 1000);
+    // The positional view marks its bytes side by side again: the shifted bytes differ.
+    EXPECT_EQ(CellAt(run.screen_at("off"), CharCol(15), Row(state, kLowerPane, 8)).attr,
+              state.scheme.AttrDiff);
+}
+
+TEST(AlignedView, EnteringKeepsTheActiveCursorsCellAndF9LeavesTheView) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 3000, 100, -20);
+    // Positional: the lower pane active at byte 504 on the page's cell 37 (row 2, column 5).
+    const HeadlessResult run = RunScript(
+        f.a_name, f.b_name, "Tab F5 =1D3 Enter Down*2 Right*5 @before S-F6 @on F9 Esc @f9 F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const ProgramState& state = *run.state;
+    const TextScreen& on = run.screen_at("on");
+    const int half = state.geo.HalfRows;
+    EXPECT_EQ(OffsetField(run.screen_at("before"), half), "000001F8");
+    EXPECT_EQ(OffsetField(on, half), "000001F8");
+    // Byte 504 of the lower file is byte 524 of the upper one, in the same column.
+    EXPECT_EQ(OffsetField(on, 0), "0000020C");
+    EXPECT_EQ(CellAt(on, HexCol(5), Row(state, kLowerPane, 2)).attr, state.scheme.AttrCursor);
+    EXPECT_FALSE(state.aligned.on);
+}
+
+TEST(AlignedView, AResizeKeepsTheCursorsColumn) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 3000, 1000, 5);
+    const HeadlessResult run =
+        RunScript(f.a_name, f.b_name,
+                  "S-F6 PgDn*5 Down*7 Right*9 @before resize 43 @after resize 21 @small F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const ProgramState& state = *run.state;
+    EXPECT_TRUE(state.aligned.on);
+    EXPECT_EQ(AlignedCursorColumn(state), 1001);
+    const TextScreen& after = run.screen_at("after");
+    EXPECT_EQ(after.rows, 43);
+    EXPECT_EQ(OffsetField(after, 0), "000003E8");
+    EXPECT_EQ(OffsetField(after, 21), "000003E9");
+    const TextScreen& small = run.screen_at("small");
+    EXPECT_EQ(OffsetField(small, 0), "000003E8");
+    EXPECT_EQ(OffsetField(small, 10), "000003E9");
+    // The gap is drawn as a gap on the new layouts too.
+    const int row = state.view.pane[kUpperPane].CursorRow;
+    EXPECT_EQ(RowText(small, row, HexCol(state.view.pane[kUpperPane].CursorCol),
+                      HexCol(state.view.pane[kUpperPane].CursorCol) + 1),
+              "--");
+}
+
+TEST(AlignedView, AClickPutsTheCursorOnTheColumnInBothPanes) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 40, 5);
+    // A click on the active pane's fourth line, byte 9: column 57.
+    const HeadlessResult run = RunScript(
+        f.a_name, f.b_name, "S-F6 click " + std::to_string(HexCol(9)) + " 4 @clicked F10");
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(AlignedCursorColumn(*run.state), 57);
+    const TextScreen& clicked = run.screen_at("clicked");
+    EXPECT_EQ(OffsetField(clicked, 0), "00000034");
+    EXPECT_EQ(OffsetField(clicked, 12), "00000039");
+}
+
+TEST(AlignedView, EscStopsTheComputationAndTheViewStaysPositional) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 40, 5);
+    const HeadlessResult stopped = RunScript(f.a_name, f.b_name, "S-F6 !Esc @after F10");
+    ASSERT_EQ(stopped.exit_code, 0);
+    EXPECT_FALSE(stopped.state->aligned.on);
+    EXPECT_FALSE(stopped.state->aligned.kept);
+    EXPECT_EQ(RowText(stopped.screen_at("after"), 3), RowText(stopped.at_wait.front(), 3));
+    // The box shows both names, the bar and how to stop it while it runs.
+    ASSERT_FALSE(stopped.at_poll.empty());
+    const TextScreen& box = stopped.at_poll.front();
+    EXPECT_TRUE(ScreenShows(box, "a.bin"));
+    EXPECT_TRUE(ScreenShows(box, "b.bin"));
+    EXPECT_TRUE(ScreenShows(box, "Esc to stop"));
+    EXPECT_TRUE(ScreenShows(box, "Aligning"));
+}
+
+TEST(AlignedView, TooManyDifferencesShowsTheMessageAndStaysPositional) {
+    ScratchFolder dir;
+    const Pair f = ThreeEdits(dir);
+    auto session = OpenSession(f.a_name, f.b_name);
+    session->state().aligned.record_limit = 3;
+    const int code = session->Run({key::Enter, key::F10}, [](ProgramState& state) {
+        RunKeyPass(state, key::ShiftF6);
+        RunKeyPass(state, key::F10);
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(session->result.at_wait.empty());
+    EXPECT_TRUE(ScreenShows(session->result.at_wait.front(), "Too many differences to align"));
+    EXPECT_FALSE(session->state().aligned.on);
+    EXPECT_FALSE(session->state().aligned.kept);
+}
+
+TEST(AlignedView, KeyTableHasNoDuplicatesAndEveryRowItsCommand) {
+    for (size_t i = 0; i < AlignedKeyTableSize(); ++i) {
+        const AlignedKeyBinding& row = AlignedKeyTableBegin()[i];
+        EXPECT_NE(row.run, nullptr) << row.code;
+        for (size_t j = i + 1; j < AlignedKeyTableSize(); ++j) {
+            EXPECT_NE(row.code, AlignedKeyTableBegin()[j].code) << row.code;
+        }
+        // Every key the aligned view binds is a key of the program.
+        EXPECT_NE(FindKeyBinding(row.code), nullptr) << row.code;
+    }
+    EXPECT_NE(FindKeyBinding(key::ShiftF6), nullptr);
+}
+
+}  // namespace
