@@ -302,6 +302,33 @@ TEST(AlignedView, F5AndF7LandOnTheColumnOfTheirByte) {
     }
 }
 
+TEST(AlignedView, F8MapsTheColumnsAndEnterGoesToTheCellsFirstEditColumn) {
+    ScratchFolder dir;
+    const Pair f = ThreeEdits(dir);
+    // The positional map is counted first and kept; the aligned view's map leaves it so.
+    const HeadlessResult run =
+        RunScript(f.a_name, f.b_name, "F8 Esc S-F6 F8 @map Right*503 Enter @went F8 Esc F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const TextScreen& map = run.screen_at("map");
+    EXPECT_EQ(run.modal_at("map"), Modal::DifferenceMap);
+    // 3,010 columns in cells of 3: the insertion's columns 500-509 touch 4 cells, the changed
+    // columns 1,510-1,513 two and the deletion's 2,510-2,516 three.
+    int marked = 0;
+    for (int row = 3; row <= map.rows - 4; ++row) {
+        for (int col = 8; col <= 71; ++col) marked += CellAt(map, col, row).ch == 0xB2 ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 9);
+    const ProgramState& state = *run.state;
+    EXPECT_TRUE(state.aligned.on);
+    EXPECT_EQ(run.modal_at("went"), Modal::Browsing);
+    // Cell 503 covers columns 1,509-1,511: its first edit column is 1,510.
+    EXPECT_EQ(OffsetField(run.screen_at("went"), 0), "000005DC");
+    EXPECT_EQ(OffsetField(run.screen_at("went"), state.geo.HalfRows), "000005E6");
+    EXPECT_EQ(AlignedCursorColumn(state), 1510);
+    EXPECT_TRUE(state.difference_map.kept);
+    EXPECT_EQ(state.difference_map.length, 3003);
+}
+
 TEST(AlignedView, LeavingPutsTheCursorsOnTheirBytesAndSyncBackAsItWas) {
     ScratchFolder dir;
     const Pair f = MakePair(dir, 3000, 1000, 5);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "commands/aligned_commands.h"
+#include "commands/aligned_map.h"
 #include "program_state.h"
 #include "system/mouse_wheel.h"
 #include "view/aligned_navigation.h"
@@ -76,7 +77,7 @@ constexpr std::array<AlignedKeyBinding, 28> kAlignedKeys{{
     {key::CtrlDown, AlignedViewDownLine},
     {key::Enter, DoNothing},
     {key::F6, DoNothing},
-    {key::F8, DoNothing},
+    {key::F8, AlignedDifferenceMap},
     {key::F9, AlignedLoadNewFile},
     {key::Plus, NextEdit},
     {key::Minus, PreviousEdit},
