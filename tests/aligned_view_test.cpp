@@ -10,6 +10,7 @@
 
 #include "frame/aligned_keys.h"
 #include "frame/main_loop.h"
+#include "host/terminal_colours.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/screen_text.h"
@@ -69,7 +70,8 @@ TEST(AlignedView, GapsAddressesAndMarkingInColourAndMonochrome) {
     const Pair f = MakePair(dir, 300, 40, 5);
     for (bool mono : {false, true}) {
         SCOPED_TRACE(mono ? "monochrome" : "colour");
-        const HeadlessResult run = RunScript(f.a_name, f.b_name, "S-F6 @on F10", 25, mono);
+        const HeadlessResult run =
+            RunScript(f.a_name, f.b_name, "S-F6 @on F1 @help Esc F10", 25, mono);
         ASSERT_EQ(run.exit_code, 0);
         const TextScreen& on = run.screen_at("on");
         const ProgramState& state = *run.state;
@@ -104,8 +106,11 @@ TEST(AlignedView, GapsAddressesAndMarkingInColourAndMonochrome) {
         EXPECT_EQ(RowText(on, Row(state, kLowerPane, 3), 2, 10), "00000030:");
         EXPECT_EQ(RowText(on, 0, 76, 79), "  0%");
         EXPECT_EQ(RowText(on, 0, 68, 73), ">sync<");
-        // The key bar is the positional view's.
+        // The key bar is the positional view's, and the help box does not name Shift-F6.
         EXPECT_EQ(RowText(on, 24), RowText(run.at_wait.front(), 24));
+        EXPECT_TRUE(ScreenShows(run.screen_at("help"), "F6"));
+        EXPECT_FALSE(ScreenShows(run.screen_at("help"), "Shift-F6"));
+        EXPECT_FALSE(ScreenShows(run.screen_at("help"), "S-F6"));
     }
 }
 
@@ -442,6 +447,112 @@ TEST(AlignedView, TooManyDifferencesShowsTheMessageAndStaysPositional) {
     EXPECT_TRUE(ScreenShows(session->result.at_wait.front(), "Too many differences to align"));
     EXPECT_FALSE(session->state().aligned.on);
     EXPECT_FALSE(session->state().aligned.kept);
+}
+
+// Each navigation key from a known place: the view's first column and the cursor's column after
+// it (3,010 columns, 176 to a page, 16 to a line).
+TEST(AlignedView, NavigationMovesOverColumnsInBothPanes) {
+    ScratchFolder dir;
+    const Pair f = ThreeEdits(dir);
+    struct Case {
+        const char* keys;
+        int64_t top;
+        int64_t cursor;
+    };
+    const Case cases[] = {
+        {"PgDn", 176, 176},
+        {"PgDn*2 PgUp", 176, 176},
+        {"PgDn C-Down", 192, 192},   // the cursor on the first line stays there
+        {"PgDn*2 C-Up", 336, 352},   // the cursor goes down a line: on its column still
+        {"PgDn C-Left", 175, 176},   // the cursor goes right: on its column still
+        {"PgDn C-Right", 177, 177},  // at the first cell it stays there
+        {"PgDn Left", 175, 175},     // the page's first cell: the view moves a column
+        {"PgDn Down*10 End Right", 177, 352},
+        {"Down*10 Down", 16, 176},  // the last line: the view moves a line
+        {"PgDn End", 176, 191},
+        {"PgDn End Home", 176, 176},
+        {"C-End", 2834, 3009},
+        {"C-End Right", 2834, 3009},  // the last cell of the last page: nothing moves
+        {"C-End C-Home", 0, 0},
+        {"C-PgDn C-PgUp", 0, 0},
+        {"wheel 40 5 down", 48, 48},  // three lines; the cursor on the first line stays there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const HeadlessResult run =
+            RunScript(f.a_name, f.b_name, std::string("S-F6 ") + c.keys + " F10");
+        ASSERT_EQ(run.exit_code, 0);
+        const ProgramState& state = *run.state;
+        EXPECT_EQ(state.aligned.TopColumn, c.top);
+        EXPECT_EQ(AlignedCursorColumn(state), c.cursor);
+        // Both panes' cursors stand on the same cell.
+        EXPECT_EQ(state.view.pane[kUpperPane].CursorCol, state.view.pane[kLowerPane].CursorCol);
+        EXPECT_EQ(state.view.pane[kUpperPane].CursorRow + state.geo.HalfRows,
+                  state.view.pane[kLowerPane].CursorRow);
+    }
+}
+
+TEST(AlignedView, PercentFieldsAndThumbsCountColumns) {
+    ScratchFolder dir;
+    const Pair f = ThreeEdits(dir);
+    const HeadlessResult run = RunScript(f.a_name, f.b_name, "S-F6 C-End @end F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const TextScreen& end = run.screen_at("end");
+    const Geometry& g = run.state->geo;
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        EXPECT_EQ(RowText(end, g.TitleRow[p], 76, 79), "100%");
+        EXPECT_EQ(CellAt(end, 0, g.LastRow[p] - 1).ch, 254);  // the thumb at the end
+    }
+    // Column 1,505 of the first page shown at the top: 1,505 / 2,833 is 53 %.
+    const HeadlessResult middle = RunScript(f.a_name, f.b_name, "S-F6 + + C-Left*5 @middle F10");
+    ASSERT_EQ(middle.exit_code, 0);
+    EXPECT_EQ(middle.state->aligned.TopColumn, 1505);
+    EXPECT_EQ(RowText(middle.screen_at("middle"), 0, 76, 79), " 53%");
+    EXPECT_EQ(RowText(middle.screen_at("middle"), g.HalfRows, 76, 79), " 53%");
+}
+
+// F2 writes the positional report whichever view is shown.
+TEST(AlignedView, TheReportIsPositional) {
+    ScratchFolder dir;
+    const Pair f = ThreeEdits(dir);
+    const std::string aligned = dir.Path("aligned.txt");
+    const std::string positional = dir.Path("positional.txt");
+    ASSERT_EQ(RunScript(f.a_name, f.b_name, "S-F6 F2 =" + aligned + " Enter F10").exit_code, 0);
+    ASSERT_EQ(RunScript(f.a_name, f.b_name, "F2 =" + positional + " Enter F10").exit_code, 0);
+    const Bytes report = dir.Read("aligned.txt");
+    EXPECT_GT(report.size(), 1000u);
+    EXPECT_EQ(report, dir.Read("positional.txt"));
+}
+
+TEST(AlignedView, AFailedReadWarnsAndTheViewStaysPositional) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 40, 5);
+    auto failing = std::make_shared<bool>(false);
+    HeadlessConfig config;
+    config.args = {"zrv", f.a_name, f.b_name};
+    config.adjust_file_ops = [failing](FileOps& ops) { FailReadsWhile(ops, failing); };
+    auto s = StartHeadlessSession(std::move(config));
+    ASSERT_FALSE(s->ended);
+    const TextScreen before = s->state().screen;
+    *failing = true;
+    ASSERT_EQ(s->Run({key::Enter}, [](ProgramState& state) { RunKeyPass(state, key::ShiftF6); }),
+              -1);
+    ASSERT_FALSE(s->result.at_wait.empty());
+    EXPECT_TRUE(ScreenShows(s->result.at_wait.back(), "Disk I/O error"));
+    EXPECT_FALSE(s->state().aligned.on);
+    EXPECT_FALSE(s->state().aligned.kept);
+    EXPECT_EQ(s->state().screen, before);
+}
+
+// The gap's colours differ from an equal byte's and a difference's on every kind of terminal.
+TEST(AlignedView, GapsLookApartOnEveryTerminal) {
+    for (ColourMode mode : {ColourMode::Full, ColourMode::Eight, ColourMode::Mono}) {
+        const ColorScheme& c = mode == ColourMode::Mono ? kMonochromeScheme : kColourScheme;
+        const CellLook gap = CellLookOf(mode, c.AttrGap);
+        EXPECT_FALSE(gap == CellLookOf(mode, c.AttrByte)) << static_cast<int>(mode);
+        EXPECT_FALSE(gap == CellLookOf(mode, c.AttrDiff)) << static_cast<int>(mode);
+        EXPECT_FALSE(gap.blank);
+    }
 }
 
 TEST(AlignedView, KeyTableHasNoDuplicatesAndEveryRowItsCommand) {
