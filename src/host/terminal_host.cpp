@@ -82,10 +82,12 @@ void PresentOn(TerminalHostRecord& record, const TextScreen& screen) {
                                           record.presented_attr[i - 1]);
             }
             // A blank that takes its left neighbour's colours is drawn again when they change,
-            // so that it never keeps old colours that ncurses must switch to when it writes
-            // over the cell instead of moving the cursor.
+            // so that ncurses, writing over it instead of moving the cursor, need not switch to
+            // the old colours and back. (Beside a neighbour it cannot follow, such as the
+            // cursor, the old colours look the same and stay.)
+            const bool follows = col > 0 && cell.attr == record.presented_attr[i - 1];
             if (record.repaint_all || screen.cells[i] != record.shown.cells[i] ||
-                cell.attr != record.presented_attr[i]) {
+                (follows && cell.attr != record.presented_attr[i])) {
                 record.presented_attr[i] = cell.attr;
                 DrawCell(record.colour_mode, col, row, cell);
             }
