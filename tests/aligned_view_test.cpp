@@ -511,6 +511,35 @@ TEST(AlignedView, PercentFieldsAndThumbsCountColumns) {
     EXPECT_EQ(RowText(middle.screen_at("middle"), g.HalfRows, 76, 79), " 53%");
 }
 
+// Two sparse files past 4 GiB, the second with one byte inserted at 1,000: the bytes beyond
+// 4 GiB stand side by side in one column, with the wide addresses of such files.
+TEST(AlignedView, SparseFilesPastFourGiB) {
+    ScratchFolder dir;
+    constexpr int64_t kFar = (int64_t{4} << 30) + 100;
+    const std::string a =
+        dir.Sparse("a.bin", int64_t{5} << 30, {{999, 0x10}, {1000, 0x11}, {kFar, 0x22}});
+    const std::string b = dir.Sparse("b.bin", (int64_t{5} << 30) + 1,
+                                     {{999, 0x10}, {1000, 0x77}, {1001, 0x11}, {kFar + 1, 0x22}});
+    const HeadlessResult run = RunScript(a, b, "S-F6 F5 =100000064 Enter @far F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const ProgramState& state = *run.state;
+    ASSERT_TRUE(state.aligned.on);
+    EXPECT_EQ(AlignedCursorColumn(state), kFar + 1);
+    const TextScreen& far = run.screen_at("far");
+    EXPECT_EQ(RowText(far, 0, 57, 65), "100000064");
+    EXPECT_EQ(RowText(far, state.geo.HalfRows, 57, 65), "100000065");
+    for (PaneId p : {kUpperPane, kLowerPane}) {
+        const int row = state.geo.FirstRow[p];
+        EXPECT_EQ(RowText(far, row, 1, 10), p == kUpperPane ? "100000064:" : "100000065:");
+        EXPECT_EQ(CellAt(far, CharCol(0), row).ch, 0x22);
+    }
+    // One edit: the inserted byte.
+    const auto& segments = state.aligned.alignment.segments;
+    ASSERT_EQ(segments.size(), 3u);
+    EXPECT_EQ(segments[1].kind, SegmentKind::OnlyB);
+    EXPECT_EQ(segments[1].offset_b, 1000);
+}
+
 // F2 writes the positional report whichever view is shown.
 TEST(AlignedView, TheReportIsPositional) {
     ScratchFolder dir;

@@ -64,13 +64,14 @@ void WriteAddress(ProgramState& state, PaneId p, int row, int64_t offset) {
 void WriteColumnCells(ProgramState& state, PaneId p, int row, int i, const ColumnCell& cell) {
     TextScreen& s = state.screen;
     uint8_t value = 0;
-    if (cell.past_end) {
-        PutChar(s, HexColumn(i), row, ' ');
-        PutChar(s, HexColumn(i) + 1, row, ' ');
-        PutChar(s, CharColumn(i), row, ' ');
-    } else if (cell.gap || !WindowByteAt(state, p, cell.offset, &value)) {
+    if (!cell.past_end && cell.gap) {
         PutChar(s, HexColumn(i), row, '-');
         PutChar(s, HexColumn(i) + 1, row, '-');
+        PutChar(s, CharColumn(i), row, ' ');
+    } else if (cell.past_end || !WindowByteAt(state, p, cell.offset, &value)) {
+        // Beyond the columns, or a byte the last read did not give (the file shrank): blank.
+        PutChar(s, HexColumn(i), row, ' ');
+        PutChar(s, HexColumn(i) + 1, row, ' ');
         PutChar(s, CharColumn(i), row, ' ');
     } else {
         const std::string hex = HexByte(value);
