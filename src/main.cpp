@@ -1,7 +1,7 @@
 // zrv: compare two files side by side on a terminal.
 #include <memory>
-#include <string_view>
 
+#include "frame/command_line.h"
 #include "frame/edits_mode.h"
 #include "frame/report_mode.h"
 #include "frame/startup.h"
@@ -16,10 +16,10 @@ int main(int argc, char** argv) {
     // the report mode, which gives it back.
     const auto state = std::make_unique<ProgramState>();
     state->args.assign(argv, argv + argc);
-    // The report and edits modes need no terminal (nor the terminal host); each is told by its
-    // first word.
-    if (argc > 1 && argv[1] == kReportModeWord) return RunReportMode(*state, SystemReportConsole());
-    if (argc > 1 && argv[1] == kEditsModeWord) return RunEditsMode(*state, SystemReportConsole());
+    // The report and edits modes need no terminal (nor the terminal host).
+    const RunMode mode = ParseCommandLine(state->args).mode;
+    if (mode == RunMode::Report) return RunReportMode(*state, SystemReportConsole());
+    if (mode == RunMode::Edits) return RunEditsMode(*state, SystemReportConsole());
     state->host = MakeTerminalHost();
     RunProgram(*state);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "commands/align_files.h"
+#include "host/posix_file_ops.h"
 #include "support/alignment_oracle.h"
 #include "support/fixture_files.h"
 #include "support/hole_report.h"
@@ -263,12 +264,13 @@ TEST(Alignment, AFailedReadTheStopAndTheRecordLimitLeaveNoAlignment) {
     FileLayer failing;
     const auto real_read = failing.ops.read;
     int reads = 0;
-    failing.ops.read = [&](int fd, void* buffer, size_t count) -> ssize_t {
+    failing.ops.read = [&](FileHandle handle, void* buffer, int64_t count,
+                           FileFailure* failure) -> int64_t {
         if (++reads == 2) {
-            errno = EIO;
+            *failure = FailureFromErrno(EIO);
             return -1;
         }
-        return real_read(fd, buffer, count);
+        return real_read(handle, buffer, count, failure);
     };
     const Aligned failed = AlignNamed(failing, a_name, b_name);
     EXPECT_EQ(failed.result.outcome, AlignOutcome::ReadFailed);

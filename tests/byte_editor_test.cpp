@@ -103,9 +103,10 @@ TEST(ByteEditor, EscWritesNothingAndGivesTheScreenBack) {
         auto writable_opens = std::make_shared<int>(0);
         config.adjust_file_ops = [writable_opens](FileOps& ops) {
             auto real_open = ops.open;
-            ops.open = [writable_opens, real_open](const char* path, int flags, mode_t mode) {
-                if ((flags & O_ACCMODE) != O_RDONLY) ++*writable_opens;
-                return real_open(path, flags, mode);
+            ops.open = [writable_opens, real_open](const char* path, FileAccess access,
+                                                   FileHandle* handle, FileFailure* failure) {
+                if (access != FileAccess::Read) ++*writable_opens;
+                return real_open(path, access, handle, failure);
             };
         };
         const HeadlessResult result = RunHeadless(std::move(config));

@@ -192,13 +192,17 @@ InProcessRun RunInProcess(const std::vector<std::string>& args, int64_t record_l
     auto state = std::make_unique<ProgramState>();
     state->args = args;
     const auto real_write = state->files.ops.write;
-    state->files.ops.write = [&run, real_write](int fd, const void* buffer, size_t count) {
-        if (fd != STDOUT_FILENO) return real_write(fd, buffer, count);
-        run.output.append(static_cast<const char*>(buffer), count);
-        return static_cast<ssize_t>(count);
+    const FileHandle standard_output = state->files.ops.standard_output();
+    state->files.ops.write = [&run, real_write, standard_output](
+                                 FileHandle handle, const void* buffer, int64_t count,
+                                 FileFailure* failure) -> int64_t {
+        if (handle != standard_output) return real_write(handle, buffer, count, failure);
+        run.output.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
+        return count;
     };
-    state->files.ops.close = [real_close = state->files.ops.close](int fd) {
-        return fd == STDOUT_FILENO ? 0 : real_close(fd);
+    state->files.ops.close = [real_close = state->files.ops.close, standard_output](
+                                 FileHandle handle, FileFailure* failure) {
+        return handle == standard_output || real_close(handle, failure);
     };
     int64_t now = 0;
     ReportConsole console;

@@ -1,12 +1,12 @@
 // What the batch modes share: the progress line, trouble, reasons, the compared files.
 #include "frame/batch_console.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
+#include "commands/compare_report.h"
+#include "commands/report_target.h"
+#include "frame/opening_message.h"
 #include "program_state.h"
-#include "system/name_text.h"
 #include "view/pane_file.h"
 
 namespace {
@@ -47,56 +47,28 @@ int Trouble(const ReportConsole& console, const std::string& text) {
     return kBatchTrouble;
 }
 
-std::string Reason(uint16_t code) {
-    switch (code) {
-        case kIoNotFound:
-            return std::strerror(ENOENT);
-        case kIoPathNotFound:
-            return std::strerror(ENOTDIR);
-        case kIoTooManyFiles:
-            return std::strerror(EMFILE);
-        case kIoAccessDenied:
-            return std::strerror(EACCES);
-        case kNotRegularFile:
-            return "not a regular file";
-        default:
-            return code >= kOtherErrorBase ? std::strerror(code - kOtherErrorBase) : "error";
-    }
-}
-
 bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
                        const std::string& first_name, const std::string& second_name) {
-    constexpr PaneId kOrder[] = {kUpperPane, kLowerPane};
-    bool expanded[2] = {};
-    expanded[kUpperPane] =
-        NamePaneFile(state.files, first_name, PathForm::Expanded, state.view.file[kUpperPane]);
-    expanded[kLowerPane] =
-        NamePaneFile(state.files, second_name, PathForm::Expanded, state.view.file[kLowerPane]);
-    for (PaneId p : kOrder) {
-        FileSlot& slot = state.view.file[p];
-        if (!expanded[p]) {
-            Trouble(console, "File not found " + PrintableName(slot.OpenName));
-            return false;
-        }
-        if (OpenNamedFile(state.files, slot) != OpenOutcome::Opened) {
-            Trouble(console, "File not found " + PrintableName(slot.FullPath));
-            return false;
-        }
+    const OpeningRefusal refusal =
+        OpenBothFiles(state.files, first_name, second_name, state.view.file);
+    if (refusal.step == OpeningStep::None) return true;
+    Trouble(console, OpeningRefusalLine(state.view.file, refusal));
+    return false;
+}
+
+bool TakeStandardOutput(ProgramState& state, const ReportConsole& console, DiskFile& output) {
+    output.handle = state.files.ops.standard_output();
+    output.is_open = true;
+    output.full_name = std::string(1, '-');  // not = "-": GCC 12 warns falsely (-Wrestrict)
+    uint16_t code = 0;
+    const TargetOutcome outcome =
+        CheckOutputTarget(state.files, output, ShownComparedFiles(state), &code);
+    if (outcome == TargetOutcome::Opened) return true;
+    output = DiskFile{};  // standard output is left as it is
+    if (outcome == TargetOutcome::IsCompared) {
+        Trouble(console, "Standard output is one of the compared files");
+    } else {
+        Trouble(console, "Disk I/O error on standard output: " + IoReasonText(state.files, code));
     }
-    OpenOutcome measured[2] = {};
-    for (PaneId p : kOrder) {
-        measured[p] = MeasureOpenedFile(state.files, state.view.file[p]);
-        if (measured[p] == OpenOutcome::NotFound) {
-            Trouble(console, "File not found " + PrintableName(state.view.file[p].FullPath));
-            return false;
-        }
-    }
-    for (PaneId p : kOrder) {
-        if (measured[p] == OpenOutcome::NullFile) {
-            Trouble(console,
-                    "ERROR - " + PrintableName(state.view.file[p].FullPath) + " is a null file");
-            return false;
-        }
-    }
-    return true;
+    return false;
 }

@@ -1,19 +1,21 @@
 // What the command line's batch modes (the report, the edits) share: the progress line on a
-// standard error that is a terminal, the line of trouble, the reasons of file errors, and the
-// opening of the two compared files by start-up's rules and texts.
+// standard error that is a terminal, the line of trouble, the opening of the two compared files
+// by start-up's sequence and texts, and standard output as the place to write.
 //
 // The progress line "zrv: NN%" stands on standard error once the work has run for a second,
 // rewritten in place at most ten times a second, and is erased before the program ends (by a
 // terminating signal too); nothing of it where `terminal` is false. OpenComparedFiles names,
-// opens and measures both files into the panes' slots in start-up's order (both names, both
-// opens, both measures; of two refusals at one step the first file's is told: "File not found
-// NAME", "ERROR - NAME is a null file") and gives false after saying why.
+// opens and measures both files into the panes' slots by start-up's sequence (OpenBothFiles) and
+// gives false after telling the first refusal as start-up tells it (opening_message.h).
+// TakeStandardOutput makes standard output the file layer's record `output`, refused (false,
+// after saying why) when it is one of the compared files or is not open for writing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "host/report_console.h"
+#include "system/file_access.h"
 
 struct ProgramState;
 
@@ -35,8 +37,6 @@ void EraseProgress(ProgressLine& line);
 // Writes the line and a line end on standard error; gives kBatchTrouble.
 int Trouble(const ReportConsole& console, const std::string& text);
 
-// Why a file operation failed, from its IoResult code.
-std::string Reason(uint16_t code);
-
 bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
                        const std::string& first_name, const std::string& second_name);
+bool TakeStandardOutput(ProgramState& state, const ReportConsole& console, DiskFile& output);

@@ -9,6 +9,7 @@
 #include "commands/report_lines.h"
 #include "commands/report_target.h"
 #include "frame/batch_console.h"
+#include "frame/command_line.h"
 #include "program_state.h"
 #include "system/name_text.h"
 #include "view/file_window.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kEqual = 0;
 constexpr int kDiffer = 1;
-constexpr int kStandardOutput = 1;
 // Bytes of lines gathered before they are written.
 constexpr size_t kOutputChunk = 64 * 1024;
 
@@ -53,25 +53,6 @@ std::string TotalsLine(const AlignmentTotals& totals) {
     return std::to_string(totals.edits) + " edits: " + std::to_string(totals.only_a) +
            " bytes only in the first file, " + std::to_string(totals.only_b) +
            " only in the second, " + std::to_string(totals.changed) + " changed\n";
-}
-
-// Standard output as the file layer's record, refused when it is one of the compared files;
-// gives false after saying why.
-bool TakeStandardOutput(ProgramState& state, const ReportConsole& console, DiskFile& output) {
-    output.fd = kStandardOutput;
-    output.is_open = true;
-    output.full_name = "-";
-    uint16_t code = 0;
-    const TargetOutcome outcome =
-        CheckOutputTarget(state.files, output, ShownComparedFiles(state), &code);
-    if (outcome == TargetOutcome::Opened) return true;
-    output = DiskFile{};  // standard output is left as it is
-    if (outcome == TargetOutcome::IsCompared) {
-        Trouble(console, "Standard output is one of the compared files");
-    } else {
-        Trouble(console, "Disk I/O error on standard output: " + Reason(code));
-    }
-    return false;
 }
 
 // Writes the edit lines and the totals line; gives the code of a failed write, or 0.
@@ -130,17 +111,17 @@ int EditsOfFiles(ProgramState& state, const ReportConsole& console, const std::s
     const uint16_t close_code = FetchIoResult(state.files);
     if (code == 0) code = close_code;
     if (code != 0)
-        return Trouble(console, "Disk I/O error writing standard output: " + Reason(code));
+        return Trouble(console,
+                       "Disk I/O error writing standard output: " + IoReasonText(state.files, code));
     return TotalsOf(alignment).edits == 0 ? kEqual : kDiffer;
 }
 
 }  // namespace
 
 int RunEditsMode(ProgramState& state, const ReportConsole& console, int64_t record_limit) {
-    const std::vector<std::string>& args = state.args;
-    // The program's name, the mode's word and exactly two names, neither empty.
-    if (args.size() != 4 || args[2].empty() || args[3].empty()) return Usage(console);
-    const int code = EditsOfFiles(state, console, args[2], args[3], record_limit);
+    const CommandLine line = ParseCommandLine(state.args);
+    if (line.mode != RunMode::Edits || !line.complete) return Usage(console);
+    const int code = EditsOfFiles(state, console, line.first, line.second, record_limit);
     CloseShownFiles(state);
     FetchIoResult(state.files);  // a failed close of a file only read loses nothing
     return code;

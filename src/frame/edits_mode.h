@@ -23,8 +23,6 @@
 
 struct ProgramState;
 
-inline constexpr std::string_view kEditsModeWord = "--edits";
-
 // Runs the edits mode over state.args (program name, "--edits", then the two names) and
 // state.files; gives the exit code. record_limit bounds the alignment's segments.
 int RunEditsMode(ProgramState& state, const ReportConsole& console,

@@ -1,15 +1,14 @@
 // The report mode: the compare report from the command line, without a terminal.
 #include "frame/report_mode.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "commands/compare_report.h"
 #include "commands/report_target.h"
 #include "commands/report_writer.h"
 #include "frame/batch_console.h"
+#include "frame/command_line.h"
 #include "program_state.h"
 #include "system/name_text.h"
 #include "system/paths.h"
@@ -22,7 +21,6 @@ constexpr int kIdentical = 0;
 constexpr int kDiffer = 1;
 constexpr int kTrouble = 2;
 
-constexpr int kStandardOutput = 1;
 constexpr std::string_view kStandardOutputName = "-";
 
 int Usage(const ReportConsole& console) {
@@ -35,34 +33,17 @@ int Usage(const ReportConsole& console) {
 // file layer kept from the open), else the text of the code.
 std::string TargetReason(const FileLayer& files, uint16_t code) {
     const OpenRefusal& refusal = files.LastRefusal;
-    if (refusal.kind == OpenRefusalKind::Directory) return std::strerror(EISDIR);
-    if (refusal.kind == OpenRefusalKind::SystemError && refusal.error != 0) {
-        return std::strerror(refusal.error);
-    }
-    return Reason(code);
+    if (!refusal.reason.empty()) return refusal.reason;
+    return IoReasonText(files, code);
 }
 
 // Opens OUT, or takes standard output for "-"; gives false after saying why.
 bool OpenOutput(ProgramState& state, const ReportConsole& console, const std::string& out,
                 DiskFile& output) {
-    const ComparedFiles compared = ShownComparedFiles(state);
+    if (out == kStandardOutputName) return TakeStandardOutput(state, console, output);
     uint16_t code = 0;
-    TargetOutcome outcome;
-    if (out == kStandardOutputName) {
-        output.fd = kStandardOutput;
-        output.is_open = true;
-        output.full_name = out;
-        outcome = CheckOutputTarget(state.files, output, compared, &code);
-        if (outcome == TargetOutcome::Opened) return true;
-        output = DiskFile{};  // standard output is left as it is
-        if (outcome == TargetOutcome::IsCompared) {
-            Trouble(console, "Standard output is one of the compared files");
-        } else {
-            Trouble(console, "Disk I/O error on standard output: " + Reason(code));
-        }
-        return false;
-    }
-    outcome = OpenReportTarget(state.files, out, compared, output, &code);
+    const TargetOutcome outcome =
+        OpenReportTarget(state.files, out, ShownComparedFiles(state), output, &code);
     const std::string named = "Unable to create file " + PrintableName(out);
     switch (outcome) {
         case TargetOutcome::Opened:
@@ -113,7 +94,7 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
             break;
         case ReportOutcome::WriteFailed:
             return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
-                                        Reason(result.io_code));
+                                        IoReasonText(state.files, result.io_code));
         case ReportOutcome::ReadFailed:
             return Trouble(console, "Disk I/O error reading " + PrintableName(first.FullPath) +
                                         " or " + PrintableName(second.FullPath));
@@ -123,8 +104,8 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
             return Trouble(console, "The comparison was stopped");
     }
     if (close_code != 0) {
-        return Trouble(console,
-                       "Disk I/O error writing " + OutputName(out) + ": " + Reason(close_code));
+        return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
+                                    IoReasonText(state.files, close_code));
     }
     const bool same = result.DifferenceCount == 0 && first.FileSize == second.FileSize &&
                       result.compared == result.length;
@@ -134,12 +115,9 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
 }  // namespace
 
 int RunReportMode(ProgramState& state, const ReportConsole& console) {
-    const std::vector<std::string>& args = state.args;
-    // The program's name, the mode's word and exactly three operands, none empty.
-    if (args.size() != 5 || args[2].empty() || args[3].empty() || args[4].empty()) {
-        return Usage(console);
-    }
-    const int code = ReportOfFiles(state, console, args[2], args[3], args[4]);
+    const CommandLine line = ParseCommandLine(state.args);
+    if (line.mode != RunMode::Report || !line.complete) return Usage(console);
+    const int code = ReportOfFiles(state, console, line.operands[0], line.first, line.second);
     CloseShownFiles(state);
     FetchIoResult(state.files);  // a failed close of a file only read loses nothing
     return code;

@@ -1,8 +1,6 @@
 // Path names and the command line.
 #include "system/paths.h"
 
-#include <cerrno>
-
 #include "system/number_text.h"
 
 namespace {
@@ -52,13 +50,14 @@ bool ExpandPath(FileLayer& layer, const std::string& path, std::string* expanded
         return true;
     }
     std::string directory;
-    if (!layer.ops.current_directory(&directory)) {
-        layer.IoResult = IoCodeFromErrno(errno);
+    FileFailure failure;
+    if (!layer.ops.current_directory(&directory, &failure)) {
+        layer.IoResult = failure.code;
         return false;
     }
     // A current directory that is not absolute (an unreachable one) cannot anchor the name.
     if (directory.empty() || directory[0] != '/') {
-        layer.IoResult = IoCodeFromErrno(ENOENT);
+        layer.IoResult = kIoNotFound;
         return false;
     }
     *expanded = CleanAbsolute(directory + "/" + path);

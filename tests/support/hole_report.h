@@ -26,7 +26,7 @@ struct HoleReport {
     std::map<ino_t, int64_t> bytes_read;
 };
 
-ino_t InodeOf(int fd);
+ino_t InodeOf(FileHandle handle);
 ino_t InodeOfName(const std::string& name);
 
 // Makes the table's seek_data and seek_hole answer from the report, and its read count bytes.
