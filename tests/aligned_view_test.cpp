@@ -282,9 +282,12 @@ TEST(AlignedView, TheAlignmentIsKeptUntilAFileChanges) {
 TEST(AlignedView, F5AndF7LandOnTheColumnOfTheirByte) {
     ScratchFolder dir;
     const Pair f = ThreeEdits(dir);
-    char pattern[64];
-    std::snprintf(pattern, sizeof pattern, "%02X%02X%02X%02X", f.a[1000], f.a[1001], f.a[1002],
-                  f.a[1003]);
+    const auto hex = [&f](size_t at) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02X%02X%02X%02X", f.a[at], f.a[at + 1], f.a[at + 2],
+                      f.a[at + 3]);
+        return std::string(text);
+    };
     struct Case {
         std::string script;
         int64_t column;
@@ -294,7 +297,10 @@ TEST(AlignedView, F5AndF7LandOnTheColumnOfTheirByte) {
         {"S-F6 F5 =258 Enter @end F10", 610},
         {"S-F6 Tab F5 =258 Enter @end F10", 600},
         // Byte 1,000 of the upper file is in column 1,010.
-        {"S-F6 F7 =" + std::string(pattern) + " Enter @end F10", 1010},
+        {"S-F6 F7 =" + hex(1000) + " Enter @end F10", 1010},
+        // From a gap of the upper pane (columns 500-509) the search starts at its next byte,
+        // 500, which stands in column 510.
+        {"S-F6 + Right*3 F7 =" + hex(500) + " Enter @end F10", 510},
         // Ctrl-End: the last column of 3,000 bytes and 10 more only in the lower file.
         {"S-F6 C-End @end F10", 3009},
     };
@@ -476,6 +482,8 @@ TEST(AlignedView, NavigationMovesOverColumnsInBothPanes) {
         {"C-End C-Home", 0, 0},
         {"C-PgDn C-PgUp", 0, 0},
         {"wheel 40 5 down", 48, 48},  // three lines; the cursor on the first line stays there
+        // The thumb dragged 4 rows down: 354 columns a row (2,834 over 8 rows).
+        {"press 0 2 move 0 6 release", 1416, 1416},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
