@@ -367,6 +367,26 @@ TEST(AlignedView, LeavingPutsTheCursorsOnTheirBytesAndSyncBackAsItWas) {
               state.scheme.AttrDiff);
 }
 
+// A cursor on a gap after the upper file's end: the offset field shows the file's size there,
+// and leaving the view puts the cursor on its last byte.
+TEST(AlignedView, AGapAtTheEndShowsTheSizeAndLeavesOnTheLastByte) {
+    ScratchFolder dir;
+    const Pair f = MakePair(dir, 300, 300, 20);
+    const HeadlessResult run = RunScript(f.a_name, f.b_name, "S-F6 C-End @end S-F6 F10");
+    ASSERT_EQ(run.exit_code, 0);
+    const TextScreen& end = run.screen_at("end");
+    const ProgramState& state = *run.state;
+    EXPECT_EQ(OffsetField(end, 0), "0000012C");
+    EXPECT_EQ(OffsetField(end, state.geo.HalfRows), "0000013F");
+    // The last line holds columns 304-319: the upper pane's is all gap, at the file's size.
+    EXPECT_EQ(RowText(end, state.geo.LastRow[kUpperPane], 2, 10), "0000012C:");
+    EXPECT_EQ(RowText(end, state.geo.LastRow[kUpperPane], HexCol(0), HexCol(15) + 1),
+              "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --");
+    EXPECT_FALSE(state.aligned.on);
+    EXPECT_EQ(OffsetUnderCursor(state, kUpperPane), 299);
+    EXPECT_EQ(OffsetUnderCursor(state, kLowerPane), 319);
+}
+
 TEST(AlignedView, EnteringKeepsTheActiveCursorsCellAndF9LeavesTheView) {
     ScratchFolder dir;
     const Pair f = MakePair(dir, 3000, 100, -20);
