@@ -124,12 +124,11 @@ constexpr std::array kProgressRows{
 constexpr std::array kAligningRows{
     BlankRow<34>(),
     TopEdge<34>(11, " Align "),
-    FramedLine<34>("          Aligning"),
+    FramedLine<34>("     Aligning (Esc to stop)"),
     FramedLine<34>(""),
     FramedLine<34>("            and"),
     FramedLine<34>(""),
     Compose<34>({{"  \xBA "}, {"\xB1", 26}, {" \xBA  "}}),
-    FramedLine<34>("         Esc to stop"),
     BottomEdge<34>(),
     BlankRow<34>(),
 };
