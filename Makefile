@@ -1,5 +1,5 @@
 # The two commands of the README, `make run` and `make test`, and `make bench`, `make sanitize`,
-# `make fuzz` and `make portable-check`.
+# `make fuzz`, `make portable-check` and `make format-check`.
 # Each target first installs the Debian packages it needs that are missing (tools/install-deps
 # holds the lists), then configures its build folder when that is due (tools/configure-build).
 # `make` and `make run` configure $(BUILD) without the tests, so they need no test or benchmark
@@ -9,7 +9,8 @@
 # the libFuzzer targets in $(FUZZ_BUILD) and runs each from its corpus (fuzz/fuzzers.cmake).
 # `make portable-check` configures nothing: it runs the MinGW-w64 cross compiler's syntax pass
 # over the sources that are not the POSIX platform's own (tools/portable-check), so that the
-# core keeps compiling for Windows.
+# core keeps compiling for Windows. `make format-check` configures nothing either: it checks that
+# every source and header is laid out as .clang-format says (tools/format-check).
 
 # The sub-makes of CMake's builds say nothing of the folders they enter and leave.
 MAKEFLAGS += --no-print-directory
@@ -29,7 +30,7 @@ SANITIZER_ENV := ASAN_OPTIONS=$(ASAN_CHECKS) UBSAN_OPTIONS=print_stacktrace=1:ha
 # $(call prepare,PACKAGE SETS,BUILD FOLDER AND FEATURES): install what is missing, then configure.
 prepare = tools/install-deps $(1) && tools/configure-build $(2)
 
-.PHONY: all configure run test bench sanitize fuzz portable-check clean
+.PHONY: all configure run test bench sanitize fuzz portable-check format-check clean
 
 all: configure
 	cmake --build $(BUILD) --target zrv -j $(JOBS)
@@ -62,6 +63,10 @@ fuzz:
 portable-check:
 	@tools/install-deps portable
 	tools/portable-check $(JOBS)
+
+format-check:
+	@tools/install-deps clang
+	tools/format-check
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -38,7 +38,7 @@ packages_of() {
         build) echo "cmake g++ make libncurses-dev" ;;
         tests) echo "libgtest-dev libgmock-dev tmux groff-base" ;;
         bench) echo "libbenchmark-dev xdelta3" ;;
-        clang) echo "clang-14 libclang-rt-14-dev" ;;
+        clang) echo "clang-14 libclang-rt-14-dev clang-format-14" ;;
         portable) echo "g++-mingw-w64-x86-64-posix" ;;
         all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev xdelta3" ;;
         -) ;;

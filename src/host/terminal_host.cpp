@@ -77,12 +77,18 @@ void PresentOn(TerminalHostRecord& record, const TextScreen& screen) {
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < kScreenCols; ++col) {
             const size_t i = static_cast<size_t>(row) * kScreenCols + col;
-            if (record.repaint_all || screen.cells[i] != record.shown.cells[i]) {
-                Cell cell = screen.cells[i];
-                if (col > 0) {
-                    cell.attr = PresentedAttr(record.colour_mode, cell.ch, cell.attr,
-                                              record.presented_attr[i - 1]);
-                }
+            Cell cell = screen.cells[i];
+            if (col > 0) {
+                cell.attr = PresentedAttr(record.colour_mode, cell.ch, cell.attr,
+                                          record.presented_attr[i - 1]);
+            }
+            // A blank that takes its left neighbour's colours is drawn again when they change,
+            // so that ncurses, writing over it instead of moving the cursor, need not switch to
+            // the old colours and back. (Beside a neighbour it cannot follow, such as the
+            // cursor, the old colours look the same and stay.)
+            const bool follows = col > 0 && cell.attr == record.presented_attr[i - 1];
+            if (record.repaint_all || screen.cells[i] != record.shown.cells[i] ||
+                (follows && cell.attr != record.presented_attr[i])) {
                 record.presented_attr[i] = cell.attr;
                 DrawCell(record.colour_mode, col, row, cell);
             }
