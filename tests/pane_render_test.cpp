@@ -1,4 +1,6 @@
 // The browsing screen's layout: frame, titles, data lines, address columns, cursor colours.
+#include "view/pane_render.h"
+
 #include <gtest/gtest.h>
 
 #include "program_state.h"
@@ -8,7 +10,6 @@
 #include "system/number_text.h"
 #include "system/screen_services.h"
 #include "view/file_window.h"
-#include "view/pane_render.h"
 
 namespace {
 

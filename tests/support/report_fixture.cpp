@@ -11,8 +11,8 @@ std::string ReferenceReport(const std::vector<uint8_t>& a, const std::vector<uin
     for (size_t i = 0; i < length; ++i) {
         if (a[i] == b[i]) continue;
         char line[64];
-        std::snprintf(line, sizeof line, "%08llX: %02X %02X\r\n", static_cast<unsigned long long>(i),
-                      a[i], b[i]);
+        std::snprintf(line, sizeof line, "%08llX: %02X %02X\r\n",
+                      static_cast<unsigned long long>(i), a[i], b[i]);
         report += line;
         ++count;
     }
