@@ -38,7 +38,7 @@ std::string_view KindOf(const AlignmentEdit& edit) {
 // their spaces and the line's end.
 constexpr size_t kLongestLine = 16 + 1 + 16 + 1 + 8 + 1 + 19 + 1 + 19 + 1;
 
-// Puts the edit's line at `out`; gives its length.
+// Puts the edit's line at `out` (room for kLongestLine bytes); gives its length.
 size_t FormatEditLine(char* out, const AlignmentEdit& edit) {
     char* at = out;
     at += FormatReportOffset(at, static_cast<uint64_t>(edit.offset_a));
@@ -48,10 +48,10 @@ size_t FormatEditLine(char* out, const AlignmentEdit& edit) {
     const std::string_view kind = KindOf(edit);
     at = std::copy(kind.begin(), kind.end(), at);
     *at++ = ' ';
-    char* const last = out + kLongestLine - 1;  // the room of the line's end
-    at = std::to_chars(at, last, edit.length_a).ptr;
+    char* const digits_end = out + kLongestLine - 1;  // leaves the line end's byte
+    at = std::to_chars(at, digits_end, edit.length_a).ptr;
     *at++ = ' ';
-    at = std::to_chars(at, last, edit.length_b).ptr;
+    at = std::to_chars(at, digits_end, edit.length_b).ptr;
     *at++ = '\n';
     return static_cast<size_t>(at - out);
 }
