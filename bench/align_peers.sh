@@ -8,14 +8,18 @@
 # files of SIZE_MIB MiB (default 1024): A of random data; A2, a copy of A; E, A with 100
 # seeded edits of 1 to 4096 bytes (insertions, deletions and replacements, in equal numbers);
 # I, A with 10,000,000 random bytes inserted in the middle; U, random data unrelated to A; M,
-# A with every 64th byte changed, which needs more records than the limit allows. It
-# reads them once so that every run finds them in the page cache, checks what zrv --edits
-# prints for each pair, then times each command RUNS times (default 3; the fastest counts) in
-# one run: zrv --edits on A and A2, E, I and U; "+" over A and A2 through zrv_headless (the
-# time of the key alone, from its checkpoints); xdelta3 -e -s A E. Every figure is printed
-# with its ratio to the peer and the goal, and the peak resident size of each zrv --edits run
-# and of xdelta3 (/usr/bin/time). The folder is removed at the end, also on Ctrl-C. It wants
-# 6.2 x SIZE free.
+# A with every 64th byte changed, which needs more records than the limit allows; D, A with a
+# seeded edit of 1 to 16 bytes every 200 bytes (of every kind, in turn), which needs more
+# records than the limit allows from 128 MiB on; and dense pairs of 64 MiB made the same way
+# from A's first 64 MiB: A64, its copy A64C, D64 with an edit every 200 bytes (it fits) and M64
+# with every 64th byte changed (it does not). It reads them once so that every run finds them
+# in the page cache, checks what zrv --edits prints for each pair, then times each command
+# RUNS times (default 3; the fastest counts) in one run: zrv --edits on A and A2, E, I, U, M
+# and D, and on A64 and A64C, D64 and M64; "+" over A and A2 and over A64 and A64C through
+# zrv_headless (the time of the key alone, from its checkpoints); xdelta3 -e -s A E. Every
+# figure is printed with its ratio to the peer and the goal, and the peak resident size of
+# each zrv --edits run and of xdelta3 (/usr/bin/time). The folder is removed at the end, also
+# on Ctrl-C. It wants 7.1 x SIZE + 256 MiB free.
 #
 #   ZRV, ZRV_HEADLESS  the binaries (default build/zrv, build/zrv_headless)
 #   RUNS               runs per command
@@ -33,7 +37,7 @@ export LC_ALL=C
 for tool in python3 xdelta3 /usr/bin/time; do
     command -v "$tool" > /dev/null || { echo "$tool is missing (tools/install-deps bench; apt-get install time python3)" >&2; exit 2; }
 done
-need_kib=$(( SIZE_MIB * 1024 * 62 / 10 ))
+need_kib=$(( SIZE_MIB * 1024 * 71 / 10 + 256 * 1024 ))
 free_kib=$(df -Pk "$SCRATCH_ROOT" | awk 'NR == 2 { print $4 }')
 if (( free_kib < need_kib )); then
     echo "need $(( need_kib / 1024 )) MiB free in $SCRATCH_ROOT; try a smaller SIZE_MIB" >&2
@@ -84,8 +88,39 @@ m = bytearray(a)
 m[::64] = m[::64].translate(bytes(x ^ 1 for x in range(256)))
 with open("m.bin", "wb") as f:
     f.write(m)
+del m
+# A seeded edit of 1 to 16 bytes every 200 bytes: an insertion, a deletion, a replacement in
+# turn.
+def dense(base):
+    view = memoryview(base)
+    parts, start = [], 0
+    for k, at in enumerate(range(100, len(base) - 100, 200)):
+        parts.append(view[start:at])
+        n = 1 + rng.randrange(16)
+        if k % 3 == 0:
+            parts.append(rng.randbytes(n))
+            start = at
+        elif k % 3 == 1:
+            start = at + n
+        else:
+            parts.append(rng.randbytes(1 + rng.randrange(16)))
+            start = at + n
+    parts.append(view[start:])
+    return b"".join(parts)
+with open("d.bin", "wb") as f:
+    f.write(dense(a))
+small = a[: min(size, 64 << 20)]
+for name in ("a64.bin", "a64c.bin"):
+    with open(name, "wb") as f:
+        f.write(small)
+with open("d64.bin", "wb") as f:
+    f.write(dense(small))
+m = bytearray(small)
+m[::64] = m[::64].translate(bytes(x ^ 1 for x in range(256)))
+with open("m64.bin", "wb") as f:
+    f.write(m)
 PY
-cat a.bin a2.bin e.bin i.bin u.bin m.bin > /dev/null
+cat a.bin a2.bin e.bin i.bin u.bin m.bin d.bin a64.bin a64c.bin d64.bin m64.bin > /dev/null
 
 # The fastest of RUNS wall times of a command, in seconds.
 best_of() {
@@ -126,9 +161,9 @@ row() {  # name, time, peer name, peer time, goal
 
 # What zrv --edits prints for a pair: its exit code, its number of edits and its last line.
 check() {
-    local second=$1 want_code=$2 want=$3 code=0
-    "$ZRV" --edits a.bin "$second" > edits.txt || code=$?
-    [[ $code == "$want_code" ]] || echo "UNEXPECTED: zrv --edits a.bin $second exited $code" >&2
+    local second=$1 want_code=$2 want=$3 first=${4:-a.bin} code=0
+    "$ZRV" --edits "$first" "$second" > edits.txt || code=$?
+    [[ $code == "$want_code" ]] || echo "UNEXPECTED: zrv --edits $first $second exited $code" >&2
     local last
     last=$(tail -1 edits.txt)
     [[ $last == $want ]] || echo "UNEXPECTED: $second: $last (wanted $want)" >&2
@@ -137,18 +172,27 @@ check() {
     rm -f edits.txt
 }
 
+# A pair with more differences than the record limit allows: exit code 2, nothing on the
+# output and the message on the error stream.
+check_too_many() {
+    local first=$1 second=$2 code=0
+    "$ZRV" --edits "$first" "$second" > edits.txt 2> error.txt || code=$?
+    if [[ $code != 2 || -s edits.txt || $(cat error.txt) != "Too many differences to align" ]]; then
+        echo "UNEXPECTED: $second: exit $code, $(wc -c < edits.txt) bytes out, $(cat error.txt)" >&2
+    fi
+    printf '%-8s %s\n' "$second" "$(cat error.txt)"
+    rm -f edits.txt error.txt
+}
+
 echo "checking the edits ..."
 check a2.bin 0 "0 edits: *"
 check e.bin 1 "100 edits: *"
 check i.bin 1 "1 edits: 0 bytes only in the first file, 10000000 only in the second, 0 changed"
 check u.bin 1 "1 edits: *"
-code=0
-"$ZRV" --edits a.bin m.bin > edits.txt 2> error.txt || code=$?
-if [[ $code != 2 || -s edits.txt || $(cat error.txt) != "Too many differences to align" ]]; then
-    echo "UNEXPECTED: m.bin: exit $code, $(wc -c < edits.txt) bytes out, $(cat error.txt)" >&2
-fi
-printf '%-8s %s\n' m.bin "$(cat error.txt)"
-rm -f edits.txt error.txt
+check_too_many a.bin m.bin
+if (( SIZE_MIB >= 128 )); then check_too_many a.bin d.bin; else check d.bin 1 "* edits: *"; fi
+check d64.bin 1 "* edits: *" a64.bin
+check_too_many a64.bin m64.bin
 
 echo "timing, best of $RUNS ..."
 t_plus=$(plus_time a.bin a2.bin)
@@ -156,12 +200,20 @@ t_equal=$(best_of "$ZRV" --edits a.bin a2.bin)
 t_edits=$(best_of "$ZRV" --edits a.bin e.bin)
 t_insert=$(best_of "$ZRV" --edits a.bin i.bin)
 t_unrelated=$(best_of "$ZRV" --edits a.bin u.bin)
+t_many=$(best_of "$ZRV" --edits a.bin m.bin)
+t_dense=$(best_of "$ZRV" --edits a.bin d.bin)
+t_plus64=$(plus_time a64.bin a64c.bin)
+t_equal64=$(best_of "$ZRV" --edits a64.bin a64c.bin)
+t_dense64=$(best_of "$ZRV" --edits a64.bin d64.bin)
+t_many64=$(best_of "$ZRV" --edits a64.bin m64.bin)
 t_xdelta=$(best_of xdelta3 -e -f -s a.bin e.bin out.vcdiff)
 rss_equal=$(peak_of "$ZRV" --edits a.bin a2.bin)
 rss_edits=$(peak_of "$ZRV" --edits a.bin e.bin)
 rss_insert=$(peak_of "$ZRV" --edits a.bin i.bin)
 rss_unrelated=$(peak_of "$ZRV" --edits a.bin u.bin)
 rss_many=$(peak_of "$ZRV" --edits a.bin m.bin)
+rss_dense=$(peak_of "$ZRV" --edits a.bin d.bin)
+rss_dense64=$(peak_of "$ZRV" --edits a64.bin d64.bin)
 rss_xdelta=$(peak_of xdelta3 -e -f -s a.bin e.bin out.vcdiff)
 rm -f out.vcdiff
 
@@ -171,6 +223,11 @@ row "zrv --edits, 100 edits" "$t_edits" "xdelta3 -e -s" "$t_xdelta" "goal <= 0.2
 row "zrv --edits, equal files" "$t_equal" "\"+\", equal" "$t_plus" "goal <= 1.2"
 row "zrv --edits, unrelated files" "$t_unrelated" "\"+\", equal" "$t_plus" "goal <= 10"
 row "zrv --edits, 10 MB inserted" "$t_insert" "\"+\", equal" "$t_plus" "no goal"
+row "zrv --edits, every 64th (too many)" "$t_many" "\"+\", equal" "$t_plus" "goal <= 10"
+row "zrv --edits, dense" "$t_dense" "\"+\", equal" "$t_plus" "goal <= 10"
+row "zrv --edits, 64 MiB equal" "$t_equal64" "\"+\", 64 MiB" "$t_plus64" "no goal"
+row "zrv --edits, 64 MiB dense" "$t_dense64" "\"+\", 64 MiB" "$t_plus64" "goal <= 10"
+row "zrv --edits, 64 MiB every 64th" "$t_many64" "\"+\", 64 MiB" "$t_plus64" "goal <= 10"
 echo "peak resident size, KiB (goal <= 62500, 64 MB): equal $rss_equal, 100 edits $rss_edits," \
-    "10 MB inserted $rss_insert, unrelated $rss_unrelated, too many differences $rss_many;" \
-    "xdelta3 $rss_xdelta"
+    "10 MB inserted $rss_insert, unrelated $rss_unrelated, too many differences $rss_many," \
+    "dense $rss_dense, 64 MiB dense $rss_dense64; xdelta3 $rss_xdelta"

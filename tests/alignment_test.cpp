@@ -253,6 +253,56 @@ TEST(Alignment, SharedHolesAreEqualAndNotRead) {
     EXPECT_LT(holes->bytes_read[InodeOfName(b_name)], 4 * static_cast<int64_t>(kMiB));
 }
 
+// Dense edits: an edit of 1 to 16 bytes every 200 bytes, of every kind in turn, and a changed
+// byte every 64 bytes. Each edit is found as one, and each file is read about once: the walk
+// and the search keep the bytes ahead of them in memory instead of reading them again at every
+// mismatch.
+TEST(Alignment, DenseEditsAreEachFoundAndTheFilesReadAboutOnce) {
+    constexpr size_t kSize = 4 * kMiB;
+    std::mt19937 rng(21);
+    std::vector<KnownEdit> every_200;
+    for (size_t at = 100, k = 0; at + 100 < kSize; at += 200, ++k) {
+        const size_t length = 1 + rng() % 16;
+        const size_t kinds[3][2] = {{0, length}, {length, 0}, {length, 1 + rng() % 16}};
+        every_200.push_back({at, kinds[k % 3][0], kinds[k % 3][1]});
+    }
+    const Bytes a = SeededBytes(kSize, 22);
+    std::vector<KnownEdit> every_64;
+    Bytes flipped = a;
+    for (size_t at = 32; at < kSize; at += 64) {
+        every_64.push_back({at, 1, 1});
+        flipped[at] ^= 0x5A;
+    }
+    struct Case {
+        const char* what;
+        std::vector<KnownEdit> edits;
+        Bytes b;
+    };
+    const std::vector<Case> cases = {
+        {"an edit every 200 bytes", every_200, ApplyKnownEdits(a, every_200, 23)},
+        {"a changed byte every 64 bytes", every_64, flipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes& b = c.b;
+        ScratchFolder dir;
+        const std::string a_name = dir.Write("a.bin", a);
+        const std::string b_name = dir.Write("b.bin", b);
+        auto counts = std::make_shared<HoleReport>();
+        counts->data[InodeOfName(a_name)] = {{0, static_cast<int64_t>(a.size())}};
+        counts->data[InodeOfName(b_name)] = {{0, static_cast<int64_t>(b.size())}};
+        FileLayer files;
+        ReportHoles(files.ops, counts);
+        const Aligned aligned = AlignNamed(files, a_name, b_name);
+        ASSERT_EQ(aligned.result.outcome, AlignOutcome::Aligned);
+        ExpectValidAlignment(a, b, aligned.alignment);
+        EXPECT_EQ(AlignmentEdits(aligned.alignment).size(), c.edits.size());
+        EXPECT_LE(AlignmentCost(a, b, aligned.alignment), KnownCost(c.edits));
+        EXPECT_LT(counts->bytes_read[InodeOfName(a_name)], 2 * static_cast<int64_t>(a.size()));
+        EXPECT_LT(counts->bytes_read[InodeOfName(b_name)], 2 * static_cast<int64_t>(b.size()));
+    }
+}
+
 TEST(Alignment, AFailedReadTheStopAndTheRecordLimitLeaveNoAlignment) {
     ScratchFolder dir;
     const Bytes a = SeededBytes(300 * kKiB, 12);

@@ -9,8 +9,14 @@
 
 namespace {
 
-// Bytes compared per step of the walk.
+// Bytes compared per step of the walk, at most.
 constexpr int64_t kWalkStep = int64_t{1} << 20;
+// Bytes a step takes from what the buffers already hold, at least: as many as the search
+// after a mismatch looks at, so that it finds them in memory too. With fewer left a step reads
+// ahead (keeping what is left), so the bytes are read once however many edits they hold.
+constexpr int64_t kWalkAhead = kNearReach + kMinimumEqualRun - 1;
+// Bytes of both files the walk passes between two questions whether to stop.
+constexpr int64_t kAskEvery = 64 * 1024;
 
 struct AlignRun {
     FileLayer& files;
@@ -21,12 +27,23 @@ struct AlignRun {
     const AlignProgress& progress;
     int64_t i = 0;
     int64_t j = 0;
+    int64_t asked = -1;  // the bytes passed when the walk last asked whether to stop, -1 never
 };
 
 enum class Step { GoOn, Done, TooMany, ReadFailed, Stopped };
 
 bool Stop(const AlignRun& run, int64_t passed) {
     return run.progress && run.progress(passed, run.a.size + run.b.size);
+}
+
+// Whether to stop, asked by the walk at its first step and then each time it has passed
+// kAskEvery more bytes of both files: a pair with an edit every few bytes does not ask (and
+// draw, and look for a key) at every edit.
+bool StopAsked(AlignRun& run) {
+    const int64_t passed = run.i + run.j;
+    if (run.asked >= 0 && passed - run.asked < kAskEvery) return false;
+    run.asked = passed;
+    return Stop(run, passed);
 }
 
 Step Appended(bool fits) { return fits ? Step::GoOn : Step::TooMany; }
@@ -49,7 +66,7 @@ Step FinalEdit(AlignRun& run) {
 Step Reconnect(AlignRun& run, Reconnection* found) {
     int64_t count_a = 0;
     int64_t count_b = 0;
-    const int64_t want = kNearReach + kMinimumEqualRun - 1;
+    const int64_t want = kWalkAhead;
     const uint8_t* a = BytesAt(run.files, run.a, run.i, want, &count_a);
     if (a == nullptr) return Step::ReadFailed;
     const uint8_t* b = BytesAt(run.files, run.b, run.j, want, &count_b);
@@ -93,7 +110,7 @@ int64_t WalkWant(const WindowedFile& window, int64_t position) {
 // mismatch and the edit after it.
 Step WalkStep(AlignRun& run) {
     if (run.i == run.a.size || run.j == run.b.size) return FinalEdit(run);
-    if (Stop(run, run.i + run.j)) return Step::Stopped;
+    if (StopAsked(run)) return Step::Stopped;
     const int64_t left = std::min(run.a.size - run.i, run.b.size - run.j);
     const int64_t hole = std::min(HoleAbove(run.files, run.a.probe, run.i, left),
                                   HoleAbove(run.files, run.b.probe, run.j, left));
@@ -105,9 +122,10 @@ Step WalkStep(AlignRun& run) {
     int64_t count_a = 0;
     int64_t count_b = 0;
     const int64_t want = std::min(WalkWant(run.a, run.i), WalkWant(run.b, run.j));
-    const uint8_t* a = BytesAt(run.files, run.a, run.i, want, &count_a);
+    const int64_t need = std::min(want, kWalkAhead);
+    const uint8_t* a = BytesAhead(run.files, run.a, run.i, need, want, &count_a);
     if (a == nullptr) return Step::ReadFailed;
-    const uint8_t* b = BytesAt(run.files, run.b, run.j, want, &count_b);
+    const uint8_t* b = BytesAhead(run.files, run.b, run.j, need, want, &count_b);
     if (b == nullptr) return Step::ReadFailed;
     const int64_t count = std::min({count_a, count_b, want});
     const size_t first = FirstDifference(a, b, static_cast<size_t>(count));

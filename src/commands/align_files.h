@@ -8,12 +8,15 @@
 // memory, then over the rest of both files by anchors. The edit runs from the mismatch to
 // there, its changed columns first; where nothing meets again the edit runs to the ends but
 // for the equal bytes the two files end with. Ranges that are holes in both files at once
-// (scan_holes.h) are equal and not read.
+// (scan_holes.h) are equal and not read. The window buffers keep the bytes ahead of the walk,
+// so the walk and the in-memory search read each byte of both files once, and an edit costs
+// in proportion to its size and the distance to where the files meet again.
 //
-// `progress`, when given, is called between blocks with the bytes of both files passed so far
-// and the sum of both sizes; true stops the alignment (Esc). The outcome says whether the
-// alignment is whole; only Aligned leaves a complete one in `out` (any other leaves it empty).
-// The record limit is the one `out` holds on entry. io_code gets the code of a
+// `progress`, when given, is called between blocks (at the walk's first step, then once per
+// 64 KiB of both files it passes, and between the anchor search's blocks) with the bytes of
+// both files passed so far and the sum of both sizes; true stops the alignment (Esc). The outcome
+// says whether the alignment is whole; only Aligned leaves a complete one in `out` (any other
+// leaves it empty). The record limit is the one `out` holds on entry. io_code gets the code of a
 // failed read (fetched from IoResult).
 #pragma once
 

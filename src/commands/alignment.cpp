@@ -101,18 +101,27 @@ bool MarkByteWritten(Alignment& alignment, bool in_a, int64_t offset) {
 
 std::vector<AlignmentEdit> AlignmentEdits(const Alignment& alignment) {
     std::vector<AlignmentEdit> edits;
-    bool open = false;
-    for (const AlignmentSegment& s : alignment.segments) {
-        if (s.kind == SegmentKind::Equal) {
-            open = false;
-            continue;
-        }
-        if (!open) edits.push_back(AlignmentEdit{s.offset_a, s.offset_b, 0, 0});
-        open = true;
-        edits.back().length_a += LengthInA(s.kind, s.length);
-        edits.back().length_b += LengthInB(s.kind, s.length);
-    }
+    size_t next = 0;
+    AlignmentEdit edit;
+    while (NextEdit(alignment, &next, &edit)) edits.push_back(edit);
     return edits;
+}
+
+bool NextEdit(const Alignment& alignment, size_t* next, AlignmentEdit* edit) {
+    const auto& segments = alignment.segments;
+    auto at = segments.begin() + static_cast<std::ptrdiff_t>(*next);
+    while (at != segments.end() && at->kind == SegmentKind::Equal) ++at;
+    if (at == segments.end()) {
+        *next = segments.size();
+        return false;
+    }
+    *edit = AlignmentEdit{at->offset_a, at->offset_b, 0, 0};
+    for (; at != segments.end() && at->kind != SegmentKind::Equal; ++at) {
+        edit->length_a += LengthInA(at->kind, at->length);
+        edit->length_b += LengthInB(at->kind, at->length);
+    }
+    *next = static_cast<size_t>(at - segments.begin());
+    return true;
 }
 
 AlignmentTotals TotalsOf(const Alignment& alignment) {

@@ -90,4 +90,7 @@ bool MarkByteWritten(Alignment& alignment, bool in_a, int64_t offset);
 
 // The edits in order.
 std::vector<AlignmentEdit> AlignmentEdits(const Alignment& alignment);
+// The first edit of the segments from index *next on, for a pass over the edits that keeps no
+// list of them: true with the edit and *next past its segments, false when none is left.
+bool NextEdit(const Alignment& alignment, size_t* next, AlignmentEdit* edit);
 AlignmentTotals TotalsOf(const Alignment& alignment);

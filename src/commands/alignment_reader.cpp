@@ -2,6 +2,7 @@
 #include "commands/alignment_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "commands/search_kernels.h"
 
@@ -33,13 +34,33 @@ const uint8_t* BytesAt(FileLayer& files, WindowedFile& window, int64_t position,
         const HoleProbe& probe = window.probe;
         const bool in_data = position >= probe.data_from && position < probe.data_until;
         count = std::min(count, in_data ? std::max(want, probe.data_until - position) : want);
+        // The bytes the buffer already holds from `position` on move to its front and only
+        // the rest is read, so that a walk going forward reads each byte once.
+        const int64_t kept = position >= window.start && position < end ? end - position : 0;
+        if (kept > 0 && position > window.start) {
+            std::memmove(window.buffer.data(), window.buffer.data() + (position - window.start),
+                         static_cast<size_t>(kept));
+        }
         window.start = position;
         window.count = 0;
-        if (!ReadExact(files, *window.file, position, count, window.buffer.data())) return nullptr;
+        if (!ReadExact(files, *window.file, position + kept, count - kept,
+                       window.buffer.data() + kept)) {
+            return nullptr;
+        }
         window.count = count;
     }
     *available = window.start + window.count - position;
     return window.buffer.data() + (position - window.start);
+}
+
+const uint8_t* BytesAhead(FileLayer& files, WindowedFile& window, int64_t position, int64_t need,
+                          int64_t want, int64_t* available) {
+    const int64_t held = window.start + window.count - position;
+    if (position >= window.start && held >= std::min(need, window.size - position)) {
+        *available = held;
+        return window.buffer.data() + (position - window.start);
+    }
+    return BytesAt(files, window, position, want, available);
 }
 
 bool ReadExact(FileLayer& files, DiskFile& file, int64_t position, int64_t count, uint8_t* out) {

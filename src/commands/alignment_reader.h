@@ -32,9 +32,15 @@ WindowedFile OpenWindow(DiskFile& file, int64_t size);
 // the file holds: the pointer to the byte at `position` and, in *available, how many follow it
 // in memory (at least min(want, size - position)). nullptr when the read failed. A new read
 // takes a whole buffer within the data the probe knows to hold `position`, and only `want`
-// bytes elsewhere.
+// bytes elsewhere. The bytes the buffer holds from `position` on are kept, not read again: a
+// pass that goes forward reads each byte of the file once.
 const uint8_t* BytesAt(FileLayer& files, WindowedFile& window, int64_t position, int64_t want,
                        int64_t* available);
+// As BytesAt, but what the buffer holds from `position` on when that is at least `need` bytes
+// (or the rest of the file): a walk that goes on from a mismatch takes the bytes already read
+// ahead of it, and reads, up to `want`, only when fewer than `need` are left.
+const uint8_t* BytesAhead(FileLayer& files, WindowedFile& window, int64_t position, int64_t need,
+                          int64_t want, int64_t* available);
 
 // Reads exactly `count` bytes at `position` into `out`; false on a failed or short read.
 bool ReadExact(FileLayer& files, DiskFile& file, int64_t position, int64_t count, uint8_t* out);

@@ -3,15 +3,22 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
 #include "commands/alignment.h"
 #include "commands/anchor_marks.h"
+#include "commands/search_kernels.h"
 
 namespace {
 
 constexpr size_t kWindow = static_cast<size_t>(kMinimumEqualRun);
+
+// How far the in-memory search looks diagonal by diagonal before it takes the tables: about
+// as far as the tables' cost per distance, a few random reads of their memory, stays above
+// the diagonals' (a compare or two on each of 2d + 1 diagonals).
+constexpr int64_t kShortReach = 32;
 
 // The in-memory tables: twice as many slots as the reach has windows.
 constexpr int kNearSlotBits = 17;
@@ -169,10 +176,99 @@ void RaiseLevel(AlignmentSearch& search, int& level) {
     drop(search.anchors_b);
 }
 
+// The first window of 32 equal bytes on one diagonal, starting from (x0, y0) (one of them 0),
+// at a step t below t_end: -1 when there is none. A window's last differing byte tells where
+// the next one may start, so that on a diagonal of unrelated bytes one compare steps over 32
+// places, and the bytes a failed window showed equal are not compared again.
+int64_t FirstWindowOnDiagonal(const uint8_t* a, const uint8_t* b, int64_t t_end) {
+    int64_t t = 0;
+    int64_t known = 0;  // bytes [t, known) of the diagonal are equal
+    while (t < t_end) {
+        const int64_t end = t + kMinimumEqualRun;
+        const size_t last = LastDifference(a + known, b + known, static_cast<size_t>(end - known));
+        if (last == kNotFound) return t;
+        t = known + static_cast<int64_t>(last) + 1;
+        known = end;
+    }
+    return -1;
+}
+
+// Bit s: whether the diagonal where one file is s bytes ahead (`ahead` its bytes, `other_end`
+// the other file's byte 31) holds equal bytes at its step 31, for s from 1 to `bound`. Within
+// a bound of 32 every window of such a diagonal holds that step, so a diagonal without the bit
+// holds none.
+uint64_t EqualAtStep31(const uint8_t* ahead, int64_t count_ahead, uint8_t other_end,
+                       int64_t bound) {
+    constexpr int64_t kStep = kMinimumEqualRun - 1;
+    uint64_t bits = 0;
+    if (std::endian::native == std::endian::little && count_ahead >= kStep + 1 + kMinimumEqualRun) {
+        // All 32 at once, in a loop the compiler turns into vector compares; each 8 flags of
+        // 0 or 1 then gather into 8 bits by one multiply (flag k, the word's byte k, lands on
+        // bit 56 + k).
+        uint8_t equal[kMinimumEqualRun];
+        for (int64_t k = 0; k < kMinimumEqualRun; ++k) {
+            equal[k] = ahead[kStep + 1 + k] == other_end ? 1 : 0;
+        }
+        for (int64_t w = 0; w < kMinimumEqualRun / 8; ++w) {
+            uint64_t flags = 0;
+            std::memcpy(&flags, equal + 8 * w, 8);
+            bits |= ((flags * 0x0102040810204080ULL) >> 56) << (8 * w + 1);
+        }
+        return bound >= 63 ? bits : bits & ((uint64_t{2} << bound) - 1);
+    }
+    const int64_t last = std::min(bound, count_ahead - kMinimumEqualRun);
+    for (int64_t s = 1; s <= last; ++s) {
+        bits |= uint64_t{ahead[s + kStep] == other_end} << s;
+    }
+    return bits;
+}
+
+// SearchNear within distance `bound` (at most 32), diagonal by diagonal: the diagonals in the
+// order of their distance from the mismatch's own (the one where A is ahead first), each up to
+// the nearest hit found so far. A hit on diagonal k at step t is at distance |k| + t, so once
+// the diagonals are as far as that hit, none can be nearer. Only the diagonals whose step 31
+// is equal are looked at, and on those a compare mostly steps over 32 places.
+Reconnection SearchDiagonals(const uint8_t* a, int64_t count_a, const uint8_t* b, int64_t count_b,
+                             int64_t reach, int64_t bound) {
+    static_assert(kShortReach <= kMinimumEqualRun && kMinimumEqualRun < 64);
+    if (count_a < kMinimumEqualRun || count_b < kMinimumEqualRun) return {};
+    const uint64_t a_ahead_bits = EqualAtStep31(a, count_a, b[kMinimumEqualRun - 1], bound);
+    const uint64_t b_ahead_bits = EqualAtStep31(b, count_b, a[kMinimumEqualRun - 1], bound);
+    // The last place a window may start in each file.
+    const int64_t last_a = std::min(count_a - kMinimumEqualRun, reach);
+    const int64_t last_b = std::min(count_b - kMinimumEqualRun, reach);
+    Reconnection best;
+    int64_t nearest = bound + 1;  // the distance to beat
+    const auto look = [&](int64_t skew, bool a_ahead) {
+        const int64_t x0 = a_ahead ? skew : 0;
+        const int64_t y0 = a_ahead ? 0 : skew;
+        const int64_t t_end = std::min({nearest - skew, last_a - x0 + 1, last_b - y0 + 1});
+        if (t_end <= 0) return;
+        const int64_t t = FirstWindowOnDiagonal(a + x0, b + y0, t_end);
+        if (t >= 0) {
+            best = {true, x0 + t, y0 + t};
+            nearest = skew + t;
+        }
+    };
+    // The mismatch's own diagonal, then the others that may hold a window, nearest first.
+    uint64_t left = (a_ahead_bits | b_ahead_bits) | 1;
+    while (left != 0) {
+        const int64_t skew = std::countr_zero(left);
+        if (skew >= nearest) break;
+        left &= left - 1;
+        if (skew == 0 || ((a_ahead_bits >> skew) & 1) != 0) look(skew, true);
+        if (skew > 0 && ((b_ahead_bits >> skew) & 1) != 0) look(skew, false);
+    }
+    return best;
+}
+
 }  // namespace
 
 Reconnection SearchNear(AlignmentSearch& search, const uint8_t* a, int64_t count_a,
                         const uint8_t* b, int64_t count_b, int64_t reach) {
+    const Reconnection short_one =
+        SearchDiagonals(a, count_a, b, count_b, reach, std::min(reach, kShortReach));
+    if (short_one.found) return short_one;
     PrepareTable(search.near_a);
     PrepareTable(search.near_b);
     NextStamp(search);

@@ -1,13 +1,16 @@
 // Where two files meet again after a mismatch: the first place (a, b) at or after the
 // mismatch (i, j) where kMinimumEqualRun equal bytes begin, nearest by max(a - i, b - j).
 //
-// SearchNear looks in memory, up to `reach` bytes beyond the mismatch in both files: it walks
-// the distance d up from 0 and at each d puts the 32-byte windows at d of both sides into a
-// hash table of their side (a rolling hash; each key keeps its latest place) and looks the
-// window of each side up in the other side's table, so that the first hit is at the smallest
-// d, and of the hits at that d the one nearest the mismatch's own diagonal is taken. Every hit
-// is checked byte for byte. It costs in proportion to the distance found, so a changed byte in
-// an equal stretch costs a few dozen steps.
+// SearchNear looks in memory, up to `reach` bytes beyond the mismatch in both files, for the
+// hit at the smallest d and, of the hits at that d, the one nearest the mismatch's own diagonal
+// (A ahead first). Within 32 bytes it looks diagonal by diagonal, nearest first: a vector
+// compare per side tells which of the 64 diagonals beside the mismatch's own hold equal bytes
+// at their step 31, which every window within that distance covers, and only those are
+// compared further, so an edit of a few bytes costs a few dozen byte compares in all. Beyond,
+// it walks the distance d up from 0 and at each d puts the 32-byte windows at d of both sides
+// into a hash table of their side (a rolling hash; each key keeps its latest place) and looks
+// the window of each side up in the other side's table, so that the first hit is at the
+// smallest d. Every hit is checked byte for byte. It costs in proportion to the distance found.
 //
 // SearchByAnchors looks over the whole rest of both files, for edits longer than the reach or
 // to tell that nothing meets again: it passes over both rests in step, block by block, picks

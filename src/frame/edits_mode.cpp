@@ -1,8 +1,9 @@
 // The edits mode: the alignment's edits from the command line, without a terminal.
 #include "frame/edits_mode.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
-#include <vector>
 
 #include "commands/align_files.h"
 #include "commands/compare_report.h"
@@ -33,20 +34,26 @@ std::string_view KindOf(const AlignmentEdit& edit) {
     return "changed";
 }
 
-void AppendOffset(std::string& text, int64_t offset) {
-    char digits[16];
-    text.append(digits, FormatReportOffset(digits, static_cast<uint64_t>(offset)));
-}
+// The longest edit line: two offsets of 16 digits, a kind and two lengths of 19 digits, with
+// their spaces and the line's end.
+constexpr size_t kLongestLine = 16 + 1 + 16 + 1 + 8 + 1 + 19 + 1 + 19 + 1;
 
-std::string EditLine(const AlignmentEdit& edit) {
-    std::string line;
-    AppendOffset(line, edit.offset_a);
-    line += ' ';
-    AppendOffset(line, edit.offset_b);
-    line += ' ';
-    line += KindOf(edit);
-    line += ' ' + std::to_string(edit.length_a) + ' ' + std::to_string(edit.length_b) + '\n';
-    return line;
+// Puts the edit's line at `out` (room for kLongestLine bytes); gives its length.
+size_t FormatEditLine(char* out, const AlignmentEdit& edit) {
+    char* at = out;
+    at += FormatReportOffset(at, static_cast<uint64_t>(edit.offset_a));
+    *at++ = ' ';
+    at += FormatReportOffset(at, static_cast<uint64_t>(edit.offset_b));
+    *at++ = ' ';
+    const std::string_view kind = KindOf(edit);
+    at = std::copy(kind.begin(), kind.end(), at);
+    *at++ = ' ';
+    char* const digits_end = out + kLongestLine - 1;  // leaves the line end's byte
+    at = std::to_chars(at, digits_end, edit.length_a).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, digits_end, edit.length_b).ptr;
+    *at++ = '\n';
+    return static_cast<size_t>(at - out);
 }
 
 std::string TotalsLine(const AlignmentTotals& totals) {
@@ -56,7 +63,8 @@ std::string TotalsLine(const AlignmentTotals& totals) {
 }
 
 // Writes the edit lines and the totals line; gives the code of a failed write, or 0.
-uint16_t WriteEdits(FileLayer& files, DiskFile& output, const Alignment& alignment) {
+uint16_t WriteEdits(FileLayer& files, DiskFile& output, const Alignment& alignment,
+                    const AlignmentTotals& totals) {
     std::string chunk;
     const auto flush = [&] {
         if (!chunk.empty())
@@ -64,13 +72,17 @@ uint16_t WriteEdits(FileLayer& files, DiskFile& output, const Alignment& alignme
         chunk.clear();
         return FetchIoResult(files);
     };
-    for (const AlignmentEdit& edit : AlignmentEdits(alignment)) {
-        chunk += EditLine(edit);
+    chunk.reserve(kOutputChunk + kLongestLine);
+    size_t next = 0;
+    AlignmentEdit edit;
+    char line[kLongestLine];
+    while (NextEdit(alignment, &next, &edit)) {
+        chunk.append(line, FormatEditLine(line, edit));
         if (chunk.size() >= kOutputChunk) {
             if (const uint16_t code = flush()) return code;
         }
     }
-    chunk += TotalsLine(TotalsOf(alignment));
+    chunk += TotalsLine(totals);
     return flush();
 }
 
@@ -105,7 +117,8 @@ int EditsOfFiles(ProgramState& state, const ReportConsole& console, const std::s
         case AlignOutcome::Stopped:
             return Trouble(console, "The comparison was stopped");
     }
-    uint16_t code = WriteEdits(state.files, output, alignment);
+    const AlignmentTotals totals = TotalsOf(alignment);
+    uint16_t code = WriteEdits(state.files, output, alignment, totals);
     // Closing standard output too: a file system may tell of a lost write only there.
     CloseFile(state.files, output);
     const uint16_t close_code = FetchIoResult(state.files);
@@ -113,7 +126,7 @@ int EditsOfFiles(ProgramState& state, const ReportConsole& console, const std::s
     if (code != 0)
         return Trouble(
             console, "Disk I/O error writing standard output: " + IoReasonText(state.files, code));
-    return TotalsOf(alignment).edits == 0 ? kEqual : kDiffer;
+    return totals.edits == 0 ? kEqual : kDiffer;
 }
 
 }  // namespace
