@@ -22,7 +22,8 @@ endif()
 # that need none of the core.
 file(GLOB WINDOWS_TEST_SOURCES CONFIGURE_DEPENDS tests/win_*_test.cpp)
 list(FILTER WINDOWS_TEST_SOURCES EXCLUDE REGEX "tests/win_console_round_trip_test\\.cpp$")
-add_executable(zrv_win_tests ${WINDOWS_TEST_SOURCES} tests/command_tail_test.cpp)
+add_executable(zrv_win_tests ${WINDOWS_TEST_SOURCES} tests/command_tail_test.cpp
+  tests/drive_paths_test.cpp)
 target_link_libraries(zrv_win_tests PRIVATE zrv_console GTest::gtest GTest::gtest_main)
 gtest_discover_tests(zrv_win_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 

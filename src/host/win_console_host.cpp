@@ -1,6 +1,8 @@
 // The console host over the Windows console API.
 #include "host/win_console_host.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -313,7 +315,7 @@ constexpr HostOps kConsoleOps{
 
 Host MakeConsoleHost() { return Host{kConsoleOps, new ConsoleHostRecord}; }
 
-DWORD ConsoleHostOpenError(const Host& host) { return Record(host.record).open_error; }
+uint32_t ConsoleHostOpenError(const Host& host) { return Record(host.record).open_error; }
 
 void ConsoleHostGiveBack(const Host& host) {
     Record(host.record).taken = false;

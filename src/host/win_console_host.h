@@ -23,7 +23,7 @@
 // program) and the bytes themselves to a file or a pipe.
 #pragma once
 
-#include <windows.h>
+#include <cstdint>
 
 #include "host/host.h"
 
@@ -33,5 +33,5 @@ Host MakeConsoleHost();
 // For the console tests, which need the process afterwards: the Windows error of the last
 // take-over that could not open the console (0: none; 6, ERROR_INVALID_HANDLE, when the console
 // was not ready), and the console given back without ending the process.
-DWORD ConsoleHostOpenError(const Host& host);
+uint32_t ConsoleHostOpenError(const Host& host);
 void ConsoleHostGiveBack(const Host& host);
