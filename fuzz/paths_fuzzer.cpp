@@ -37,6 +37,7 @@
 
 #include "fuzz_support.h"
 #include "host/cp437.h"
+#include "host/posix_file_ops.h"
 #include "system/file_access.h"
 #include "system/name_text.h"
 #include "system/paths.h"
@@ -49,10 +50,11 @@ enum class CurrentDirectory { Text, Fails, Root };
 
 FileLayer LayerWith(CurrentDirectory kind, const std::string& text, int* asked) {
     FileLayer layer;
-    layer.ops.current_directory = [kind, text, asked](std::string* directory) {
+    layer.ops.current_directory = [kind, text, asked](std::string* directory,
+                                                      FileFailure* failure) {
         ++*asked;
         if (kind == CurrentDirectory::Fails) {
-            errno = EACCES;
+            *failure = FailureFromErrno(EACCES);
             return false;
         }
         *directory = kind == CurrentDirectory::Root ? "/" : text;

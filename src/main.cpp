@@ -1,7 +1,8 @@
 // zrv: compare two files side by side on a terminal.
 #include <memory>
-#include <string_view>
 
+#include "frame/command_line.h"
+#include "frame/edits_mode.h"
 #include "frame/report_mode.h"
 #include "frame/startup.h"
 #include "host/process_start.h"
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
     // the report mode, which gives it back.
     const auto state = std::make_unique<ProgramState>();
     state->args.assign(argv, argv + argc);
-    // The report mode needs no terminal (nor the terminal host); it is told by its first word.
-    if (argc > 1 && argv[1] == kReportModeWord) return RunReportMode(*state, SystemReportConsole());
+    // The report and edits modes need no terminal (nor the terminal host).
+    const RunMode mode = ParseCommandLine(state->args).mode;
+    if (mode == RunMode::Report) return RunReportMode(*state, SystemReportConsole());
+    if (mode == RunMode::Edits) return RunEditsMode(*state, SystemReportConsole());
     state->host = MakeTerminalHost();
     RunProgram(*state);
 }

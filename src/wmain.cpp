@@ -1,7 +1,8 @@
 // zrv on Windows: compare two files side by side in a console window.
 #include <memory>
-#include <string_view>
 
+#include "frame/command_line.h"
+#include "frame/edits_mode.h"
 #include "frame/report_mode.h"
 #include "frame/startup.h"
 #include "host/process_start.h"
@@ -18,10 +19,10 @@ int wmain(int, wchar_t**) {
     // the report mode, which gives it back.
     const auto state = std::make_unique<ProgramState>();
     state->args = ProcessCommandLineWords();
-    // The report mode needs no console (nor the console host); it is told by its first word.
-    if (state->args.size() > 1 && state->args[1] == kReportModeWord) {
-        return RunReportMode(*state, SystemReportConsole());
-    }
+    // The report and edits modes need no console (nor the console host).
+    const RunMode mode = ParseCommandLine(state->args).mode;
+    if (mode == RunMode::Report) return RunReportMode(*state, SystemReportConsole());
+    if (mode == RunMode::Edits) return RunEditsMode(*state, SystemReportConsole());
     state->host = MakeConsoleHost();
     RunProgram(*state);
 }

@@ -43,13 +43,15 @@ struct WriteSpy {
 };
 
 void SpyOnWrites(FileOps& ops, WriteSpy* spy) {
-    ops.write = [spy, write = ops.write](int fd, const void* buffer, size_t count) {
+    ops.write = [spy, write = ops.write](FileHandle handle, const void* buffer, int64_t count,
+                                         FileFailure* failure) {
         ++spy->writes;
-        return write(fd, buffer, count);
+        return write(handle, buffer, count, failure);
     };
-    ops.open = [spy, open = ops.open](const char* path, int flags, mode_t mode) {
-        if ((flags & O_ACCMODE) != O_RDONLY) ++spy->opened_for_writing;
-        return open(path, flags, mode);
+    ops.open = [spy, open = ops.open](const char* path, FileAccess access, FileHandle* handle,
+                                      FileFailure* failure) {
+        if (access != FileAccess::Read) ++spy->opened_for_writing;
+        return open(path, access, handle, failure);
     };
 }
 

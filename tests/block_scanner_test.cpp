@@ -16,6 +16,7 @@
 #include "commands/search_kernels.h"
 #include "frame/headless_driver.h"
 #include "support/fixture_files.h"
+#include "support/posix_handle.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr int64_t kBlockGrain = 32 * 1024;
 // fail with EIO (-1: no such fault). With only_once the file ends there just for the block
 // that reaches it (as if it shrank and grew back): later reads see all of it.
 struct ReadFaults {
-    int fd = -1;
+    FileHandle handle;
     int64_t ends_at = -1;
     bool only_once = false;
     int64_t fail_from = -1;
@@ -39,23 +40,25 @@ struct ReadFaults {
 
 void InjectReadFaults(FileOps& ops, const std::shared_ptr<ReadFaults>& faults) {
     auto real_read = ops.read;
-    ops.read = [faults, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+    auto real_seek = ops.seek;
+    ops.read = [faults, real_read, real_seek](FileHandle handle, void* buffer, int64_t count,
+                                              FileFailure* failure) -> int64_t {
         if (faults->counting) ++faults->reads;
-        if (fd == faults->fd) {
-            const int64_t at = ::lseek(fd, 0, SEEK_CUR);
-            if (faults->fail_from >= 0 && at + static_cast<int64_t>(count) > faults->fail_from) {
-                errno = EIO;
+        if (handle == faults->handle) {
+            FileFailure ignored;
+            const int64_t at = real_seek(handle, 0, SeekFrom::Current, &ignored);
+            if (faults->fail_from >= 0 && at + count > faults->fail_from) {
+                *failure = FailureFromErrno(EIO);
                 return -1;
             }
             if (faults->ends_at >= 0) {
                 const int64_t ends_at = faults->ends_at;
                 // The read that meets the end (giving 0 there) is the block's last.
                 if (faults->only_once && at >= ends_at) faults->ends_at = -1;
-                count = static_cast<size_t>(
-                    std::clamp<int64_t>(ends_at - at, 0, static_cast<int64_t>(count)));
+                count = std::clamp<int64_t>(ends_at - at, 0, count);
             }
         }
-        return real_read(fd, buffer, count);
+        return real_read(handle, buffer, count, failure);
     };
 }
 
@@ -183,7 +186,7 @@ TEST(BlockScanner, AShortReadEndsTheScanWhereItEnded) {
             SCOPED_TRACE(testing::Message() << "pane " << shrunk << " ends at " << c.ends_at
                                             << (c.only_once ? " once" : ""));
             Fixture f;
-            f.faults->fd = f.file(shrunk).fd;
+            f.faults->handle = f.file(shrunk).handle;
             f.faults->ends_at = c.ends_at;
             f.faults->only_once = c.only_once;
             const ReportScan scan =
@@ -203,7 +206,7 @@ TEST(BlockScanner, AFailedReadEndsTheScanAfterThePairsBeforeIt) {
         SCOPED_TRACE(failing);
         Fixture f;
         const int64_t fail_from = 2 * 1048576 + 10;
-        f.faults->fd = f.file(failing).fd;
+        f.faults->handle = f.file(failing).handle;
         f.faults->fail_from = fail_from;
         const ReportScan scan =
             ScanLikeTheReport(f, f.shown_size(kUpperPane), f.shown_size(kLowerPane));

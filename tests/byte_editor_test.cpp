@@ -22,7 +22,8 @@ const std::vector<KeyCode> kToOffset18 = {key::Down, key::Right, key::Right};
 constexpr int64_t kOffset = 18;
 constexpr int kRow = 2;
 constexpr int kCol = 2;
-constexpr timespec kOldTime = {1000000000, 123456789};
+// Finer than a second, in the 100 ns steps that Windows keeps too.
+constexpr timespec kOldTime = {1000000000, 123456700};
 
 struct Files {
     ScratchFolder dir;
@@ -103,9 +104,10 @@ TEST(ByteEditor, EscWritesNothingAndGivesTheScreenBack) {
         auto writable_opens = std::make_shared<int>(0);
         config.adjust_file_ops = [writable_opens](FileOps& ops) {
             auto real_open = ops.open;
-            ops.open = [writable_opens, real_open](const char* path, int flags, mode_t mode) {
-                if ((flags & O_ACCMODE) != O_RDONLY) ++*writable_opens;
-                return real_open(path, flags, mode);
+            ops.open = [writable_opens, real_open](const char* path, FileAccess access,
+                                                   FileHandle* handle, FileFailure* failure) {
+                if (access != FileAccess::Read) ++*writable_opens;
+                return real_open(path, access, handle, failure);
             };
         };
         const HeadlessResult result = RunHeadless(std::move(config));

@@ -21,6 +21,7 @@
 #include "support/descriptors.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/screen_text.h"
 #include "view/file_window.h"
 
@@ -48,26 +49,29 @@ const std::vector<Command>& Commands() {
 
 // Watches the file layer: descriptors opened for writing, every write call.
 struct Spy {
-    std::vector<int> open_flags;  // of the opens for writing
-    std::vector<std::pair<size_t, off_t>> pwrites;
+    std::vector<FileAccess> open_accesses;  // of the opens for writing
+    std::vector<std::pair<int64_t, int64_t>> pwrites;
     int plain_writes = 0;
 };
 
 void Watch(FileOps& ops, const std::shared_ptr<Spy>& spy) {
     auto real_open = ops.open;
-    ops.open = [spy, real_open](const char* path, int flags, mode_t mode) {
-        if ((flags & O_ACCMODE) != O_RDONLY) spy->open_flags.push_back(flags);
-        return real_open(path, flags, mode);
+    ops.open = [spy, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                FileFailure* failure) {
+        if (access != FileAccess::Read) spy->open_accesses.push_back(access);
+        return real_open(path, access, handle, failure);
     };
-    auto real_pwrite = ops.pwrite;
-    ops.pwrite = [spy, real_pwrite](int fd, const void* buffer, size_t count, off_t offset) {
+    auto real_write_at = ops.write_at;
+    ops.write_at = [spy, real_write_at](FileHandle handle, const void* buffer, int64_t count,
+                                        int64_t offset, FileFailure* failure) {
         spy->pwrites.emplace_back(count, offset);
-        return real_pwrite(fd, buffer, count, offset);
+        return real_write_at(handle, buffer, count, offset, failure);
     };
     auto real_write = ops.write;
-    ops.write = [spy, real_write](int fd, const void* buffer, size_t count) {
+    ops.write = [spy, real_write](FileHandle handle, const void* buffer, int64_t count,
+                                  FileFailure* failure) {
         ++spy->plain_writes;
-        return real_write(fd, buffer, count);
+        return real_write(handle, buffer, count, failure);
     };
 }
 
@@ -100,20 +104,22 @@ std::unique_ptr<HeadlessSession> StartAtOffset18(const Fixture& f, std::vector<K
 std::function<void(FileOps&)> RefuseWritableOpen(int error) {
     return [error](FileOps& ops) {
         auto real_open = ops.open;
-        ops.open = [error, real_open](const char* path, int flags, mode_t mode) {
-            if ((flags & O_ACCMODE) != O_RDONLY) {
-                errno = error;
-                return -1;
+        ops.open = [error, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                      FileFailure* failure) {
+            if (access != FileAccess::Read) {
+                *failure = FailureFromErrno(error);
+                return false;
             }
-            return real_open(path, flags, mode);
+            return real_open(path, access, handle, failure);
         };
     };
 }
 
-std::function<void(FileOps&)> FailPwrite(ssize_t answer) {
+std::function<void(FileOps&)> FailPwrite(int64_t answer) {
     return [answer](FileOps& ops) {
-        ops.pwrite = [answer](int, const void*, size_t, off_t) -> ssize_t {
-            if (answer < 0) errno = EIO;
+        ops.write_at = [answer](FileHandle, const void*, int64_t, int64_t,
+                                FileFailure* failure) -> int64_t {
+            if (answer < 0) *failure = FailureFromErrno(EIO);
             return answer;
         };
     };
@@ -121,13 +127,14 @@ std::function<void(FileOps&)> FailPwrite(ssize_t answer) {
 
 // Keeps the set of descriptors open for writing up to date; wrap close after this to tell them
 // apart there (the set still holds the descriptor being closed).
-std::shared_ptr<std::set<int>> TrackWritableDescriptors(FileOps& ops) {
-    auto writable = std::make_shared<std::set<int>>();
+std::shared_ptr<std::set<int64_t>> TrackWritableDescriptors(FileOps& ops) {
+    auto writable = std::make_shared<std::set<int64_t>>();
     auto real_open = ops.open;
-    ops.open = [writable, real_open](const char* path, int flags, mode_t mode) {
-        const int fd = real_open(path, flags, mode);
-        if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) writable->insert(fd);
-        return fd;
+    ops.open = [writable, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                     FileFailure* failure) {
+        const bool opened = real_open(path, access, handle, failure);
+        if (opened && access != FileAccess::Read) writable->insert(handle->value);
+        return opened;
     };
     return writable;
 }
@@ -137,14 +144,14 @@ std::function<void(FileOps&)> OtherInodeForWritableOpens() {
     return [](FileOps& ops) {
         auto writable = TrackWritableDescriptors(ops);
         auto real_close = ops.close;
-        ops.close = [writable, real_close](int fd) {
-            writable->erase(fd);
-            return real_close(fd);
+        ops.close = [writable, real_close](FileHandle handle, FileFailure* failure) {
+            writable->erase(handle.value);
+            return real_close(handle, failure);
         };
-        auto real_fstat = ops.fstat;
-        ops.fstat = [writable, real_fstat](int fd, struct stat* info) {
-            const int result = real_fstat(fd, info);
-            if (writable->count(fd) != 0) info->st_ino += 1;
+        auto real_info = ops.info;
+        ops.info = [writable, real_info](FileHandle handle, FileInfo* info, FileFailure* failure) {
+            const bool result = real_info(handle, info, failure);
+            if (writable->count(handle.value) != 0) info->identity.index += 1;
             return result;
         };
     };
@@ -325,7 +332,7 @@ TEST(BytePatch, ACommandStartsFromTheBytesTheFilesHoldNow) {
         EXPECT_EQ(f.dir.Read("a"), expected_a);
         EXPECT_EQ(f.dir.Read("b"), expected_b);
         EXPECT_EQ(spy->pwrites.size(), c.write_tried ? 1u : 0u);
-        EXPECT_EQ(spy->open_flags.size(), c.write_tried ? 1u : 0u);
+        EXPECT_EQ(spy->open_accesses.size(), c.write_tried ? 1u : 0u);
         EXPECT_EQ(CharAt(s.screen, CharCol(kCol), kRow), c.value);
         EXPECT_EQ(s.ModalState, Modal::Browsing);
     }
@@ -358,9 +365,10 @@ TEST(BytePatch, AByteChangedJustBeforeTheWriteIsNotOverwritten) {
             const int64_t at = c.changed_at;
             const auto meanwhile = [a, at](FileOps& ops) {
                 auto real_open = ops.open;
-                ops.open = [a, at, real_open](const char* path, int flags, mode_t mode) {
-                    if ((flags & O_ACCMODE) == O_RDWR) WriteAsAnotherProgram(a, at, "!!");
-                    return real_open(path, flags, mode);
+                ops.open = [a, at, real_open](const char* path, FileAccess access,
+                                              FileHandle* handle, FileFailure* failure) {
+                    if (access == FileAccess::ReadWrite) WriteAsAnotherProgram(a, at, "!!");
+                    return real_open(path, access, handle, failure);
                 };
             };
             auto session = StartAtOffset18(f, keys, meanwhile, spy);
@@ -411,12 +419,13 @@ TEST(BytePatch, AChangeIsOneByteWrittenInPlace) {
         }
 
         ASSERT_EQ(spy->pwrites.size(), 1u);
-        EXPECT_EQ(spy->pwrites[0].first, 1u);
+        EXPECT_EQ(spy->pwrites[0].first, 1);
         EXPECT_EQ(spy->pwrites[0].second, kOffset);
         EXPECT_EQ(spy->plain_writes, 0);
-        ASSERT_EQ(spy->open_flags.size(), 1u);
-        EXPECT_EQ(spy->open_flags[0] & O_ACCMODE, O_RDWR);
-        EXPECT_EQ(spy->open_flags[0] & (O_CREAT | O_TRUNC | O_APPEND), 0);
+        ASSERT_EQ(spy->open_accesses.size(), 1u);
+        EXPECT_EQ(spy->open_accesses[0], FileAccess::ReadWrite);
+        EXPECT_EQ(OpenFlags(spy->open_accesses[0]) & O_ACCMODE, O_RDWR);
+        EXPECT_EQ(OpenFlags(spy->open_accesses[0]) & (O_CREAT | O_TRUNC | O_APPEND), 0);
         EXPECT_EQ(OpenDescriptors(), descriptors);
 
         std::vector<uint8_t> expected = f.first;
@@ -436,11 +445,11 @@ TEST(BytePatch, AFailedCloseAfterTheWriteShowsWhatTheFileHolds) {
     const auto failing_close = [](FileOps& ops) {
         auto writable = TrackWritableDescriptors(ops);
         auto real_close = ops.close;
-        ops.close = [writable, real_close](int fd) {
-            const int result = real_close(fd);
-            if (writable->erase(fd) == 0) return result;
-            errno = EIO;
-            return -1;
+        ops.close = [writable, real_close](FileHandle handle, FileFailure* failure) {
+            const bool result = real_close(handle, failure);
+            if (writable->erase(handle.value) == 0) return result;
+            *failure = FailureFromErrno(EIO);
+            return false;
         };
     };
     auto session = StartAtOffset18(f, {'7', '1', key::Enter, key::Enter}, failing_close, spy);

@@ -53,6 +53,45 @@ TEST(CommandLine, OnlyTheFirstWordCanBeAnOptionAndOnlyTheseThree) {
     }
 }
 
+// --report takes exactly OUT and the two names, none empty, and a "--" among them is a word.
+TEST(CommandLine, TheReportOptionTakesExactlyItsThreeWords) {
+    struct Case {
+        std::vector<std::string> words;  // after the program's name
+        bool complete;
+        std::string out, first, second;
+    };
+    const std::vector<Case> cases = {
+        {{"--report", "out", "a", "b"}, true, "out", "a", "b"},
+        {{"--report", "-", "a", "b"}, true, "-", "a", "b"},
+        {{"--report", "--", "a", "b"}, true, "--", "a", "b"},
+        {{"--report", "out", "--", "b"}, true, "out", "--", "b"},
+        {{"--report", "out", "a", "--help"}, true, "out", "a", "--help"},
+        {{"--report"}, false, "", "", ""},
+        {{"--report", "out"}, false, "out", "", ""},
+        {{"--report", "out", "a"}, false, "out", "a", ""},
+        {{"--report", "out", "a", "b", "c"}, false, "out", "a", "b"},
+        {{"--report", "", "a", "b"}, false, "", "a", "b"},
+        {{"--report", "out", "a", ""}, false, "out", "a", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"zrv"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const CommandLine line = ParseCommandLine(words);
+        std::string shown;
+        for (const std::string& w : c.words) shown += "[" + w + "]";
+        EXPECT_EQ(line.mode, RunMode::Report) << shown;
+        EXPECT_EQ(line.complete, c.complete) << shown;
+        EXPECT_EQ(line.operands, std::vector<std::string>{c.out}) << shown;
+        EXPECT_EQ(line.first, c.first) << shown;
+        EXPECT_EQ(line.second, c.second) << shown;
+    }
+    // Only as the first word.
+    const CommandLine later = ParseCommandLine({"zrv", "a", "--report"});
+    EXPECT_EQ(later.mode, RunMode::Browse);
+    EXPECT_EQ(later.second, "--report");
+    EXPECT_EQ(ParseCommandLine({"zrv", "--", "--report", "b"}).mode, RunMode::Browse);
+}
+
 TEST(CommandLine, HelpAndVersionWriteOnStandardOutputAndEndWithZero) {
     const std::string version = "Gemelon " GEMELON_VERSION " " GEMELON_RELEASE_DATE "\n";
     EXPECT_TRUE(std::regex_match(version, std::regex("Gemelon [0-9]+\\.[0-9]+\\.[0-9]+ "
@@ -124,10 +163,10 @@ TEST(CommandLine, VersionIsTheOneTheHelpBoxShows) {
     std::smatch parts;
     ASSERT_TRUE(std::regex_match(run.output, parts, std::regex("Gemelon (\\S+) (\\S+)\n")));
     ScratchFolder dir;
-    const HeadlessResult box = RunZrv(dir.Write("a", "x"), dir.Write("b", "x"),
-                                      KeysThenQuit({key::F1, key::Enter}));
+    const HeadlessResult box =
+        RunScript(dir.Write("a", "x"), dir.Write("b", "x"), "F1 @help Enter F10");
     const std::string line = "Version " + parts[1].str() + " released " + parts[2].str();
-    EXPECT_EQ(RowText(box.at_wait.at(1), 5, 31, 30 + static_cast<int>(line.size())), line);
+    EXPECT_EQ(RowText(box.screen_at("help"), 5, 31, 30 + static_cast<int>(line.size())), line);
 }
 
 TEST(CommandLine, HelpThatCannotBeWrittenEndsWithOneAndSaysSo) {

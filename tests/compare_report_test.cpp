@@ -17,6 +17,7 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/report_fixture.h"
 #include "system/dialog_boxes.h"
 #include "system/screen_services.h"
@@ -75,21 +76,18 @@ TEST(CompareReport, TheBoxAsksWithTheLastNameAndTheScreenComesBack) {
     const std::string a = dir.Write("a.bin", CountingBytes(300));
     const std::string b = dir.Write("b.bin", CountingBytes(300, 1));
     const std::string out = dir.Path("out.txt");
-    std::vector<HeadlessKey> second_report = ReportKeysThenQuit(out);
-    second_report.pop_back();  // no F10 between the two reports
-    std::vector<HeadlessKey> keys = Keys({key::PgDn});
-    keys.insert(keys.end(), second_report.begin(), second_report.end());
-    keys.push_back(HeadlessKey{key::F2, false});
-    keys.push_back(HeadlessKey{key::Enter, false});  // the name kept from the first report
-    keys.push_back(HeadlessKey{key::F10, false});
+    // The second report's Enter takes the name kept from the first.
+    const std::vector<HeadlessKey> keys =
+        ScriptWords({"PgDn", "@before", "F2", "@box", "=" + out, "Enter", "@reported", "F2",
+                     "@named", "Enter", "F10"});
     const HeadlessResult run = RunReport(a, b, keys);
     ASSERT_EQ(run.exit_code, 0);
     ASSERT_EQ(run.keys_used, keys.size());
     const int half = run.state->geo.HalfRows;
     const ColorScheme& scheme = run.state->scheme;
 
-    const TextScreen& before = run.at_wait[1];
-    const TextScreen& box = run.at_wait[2];
+    const TextScreen& before = run.screen_at("before");
+    const TextScreen& box = run.screen_at("box");
     const ScreenTemplate& t = CompareTemplate();
     for (int r = half - 8; r <= half - 3; ++r) {
         for (int col = 5; col <= 74; ++col) {
@@ -108,9 +106,8 @@ TEST(CompareReport, TheBoxAsksWithTheLastNameAndTheScreenComesBack) {
     EXPECT_EQ(run.state->ModalState, Modal::Browsing);
 
     // After the first report the screen is the one before it; the second box shows the name.
-    const size_t after_first = 2 + out.size() + 1;
-    EXPECT_EQ(run.at_wait[after_first], before);
-    EXPECT_EQ(FieldText(run.at_wait[after_first + 1], half), Padded(out));
+    EXPECT_EQ(run.screen_at("reported"), before);
+    EXPECT_EQ(FieldText(run.screen_at("named"), half), Padded(out));
     EXPECT_EQ(run.at_wait.back(), before);
     EXPECT_EQ(run.state->report.ReportTarget, out);
     // The second report counts only its own differences.
@@ -251,11 +248,11 @@ TEST(CompareReport, RefusedTargetsAreNeverTouched) {
                                     dir.path + "/folder/../a.bin", dir.Path("fifo"),
                                     dir.Path("folder"), std::string("/dev/null")}) {
         SCOPED_TRACE(name);
-        std::vector<HeadlessKey> keys = ReportKeysThenQuit(name, Keys({key::Enter}));
+        std::vector<HeadlessKey> keys = ReportKeysThenQuit(name, ScriptSteps("@message Enter"));
         const HeadlessResult run = RunReport(a, b, keys);
         ASSERT_EQ(run.exit_code, 0);
         ASSERT_EQ(run.keys_used, keys.size());
-        const TextScreen& message = run.at_wait[run.at_wait.size() - 2];
+        const TextScreen& message = run.screen_at("message");
         EXPECT_TRUE(ScreenShows(message, "Unable to create file"));
         EXPECT_EQ(run.at_wait.back(), run.at_wait.front());
         EXPECT_EQ(RowText(run.at_wait.back(), 24), FunctionKeyBarText(KeyBar::Normal));
@@ -273,7 +270,7 @@ TEST(CompareReport, RefusedTargetsAreNeverTouched) {
 // Which descriptor the report writes to: the one the target's open gave.
 struct TargetFaults {
     std::string target;
-    int fd = -1;
+    FileHandle handle;
     int64_t room = -1;        // bytes the target takes before its writes fail with ENOSPC
     bool fail_close = false;  // its close fails with EIO
     bool fail_big_reads = false;  // reads longer than a window fail with EIO
@@ -285,36 +282,41 @@ std::function<void(FileOps&)> Inject(const std::shared_ptr<TargetFaults>& faults
         const auto real_write = ops.write;
         const auto real_close = ops.close;
         const auto real_read = ops.read;
-        ops.open = [faults, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (path == faults->target) faults->fd = fd;
-            return fd;
+        ops.open = [faults, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                       FileFailure* failure) {
+            const bool opened = real_open(path, access, handle, failure);
+            if (opened && path == faults->target) faults->handle = *handle;
+            return opened;
         };
-        ops.write = [faults, real_write](int fd, const void* buffer, size_t count) -> ssize_t {
-            if (fd != faults->fd || faults->room < 0) return real_write(fd, buffer, count);
+        ops.write = [faults, real_write](FileHandle handle, const void* buffer, int64_t count,
+                                         FileFailure* failure) -> int64_t {
+            if (handle != faults->handle || faults->room < 0) {
+                return real_write(handle, buffer, count, failure);
+            }
             if (faults->room == 0) {
-                errno = ENOSPC;
+                *failure = FailureFromErrno(ENOSPC);
                 return -1;
             }
-            const size_t taken = std::min(count, static_cast<size_t>(faults->room));
-            const ssize_t written = real_write(fd, buffer, taken);
+            const int64_t taken = std::min(count, faults->room);
+            const int64_t written = real_write(handle, buffer, taken, failure);
             if (written > 0) faults->room -= written;
             return written;
         };
-        ops.close = [faults, real_close](int fd) {
-            const int result = real_close(fd);
-            if (fd == faults->fd && faults->fail_close) {
-                errno = EIO;
-                return -1;
+        ops.close = [faults, real_close](FileHandle handle, FileFailure* failure) {
+            const bool result = real_close(handle, failure);
+            if (handle == faults->handle && faults->fail_close) {
+                *failure = FailureFromErrno(EIO);
+                return false;
             }
             return result;
         };
-        ops.read = [faults, real_read](int fd, void* buffer, size_t count) -> ssize_t {
-            if (faults->fail_big_reads && count > static_cast<size_t>(kWindowSize)) {
-                errno = EIO;
+        ops.read = [faults, real_read](FileHandle handle, void* buffer, int64_t count,
+                                       FileFailure* failure) -> int64_t {
+            if (faults->fail_big_reads && count > kWindowSize) {
+                *failure = FailureFromErrno(EIO);
                 return -1;
             }
-            return real_read(fd, buffer, count);
+            return real_read(handle, buffer, count, failure);
         };
     };
 }
@@ -355,11 +357,12 @@ TEST(CompareReport, FailuresAreToldAndTheProgramGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.faults->target = dir.Path("out.txt");
-        std::vector<HeadlessKey> keys = ReportKeysThenQuit(c.faults->target, Keys({key::Enter}));
+        std::vector<HeadlessKey> keys =
+            ReportKeysThenQuit(c.faults->target, ScriptSteps("@message Enter"));
         const HeadlessResult run = RunReport(a, b, keys, Inject(c.faults));
         ASSERT_EQ(run.exit_code, 0);
         ASSERT_EQ(run.keys_used, keys.size());
-        const TextScreen& message = run.at_wait[run.at_wait.size() - 2];
+        const TextScreen& message = run.screen_at("message");
         EXPECT_TRUE(ScreenShows(message, "Disk I/O error"));
         EXPECT_TRUE(ScreenShows(message, "Warning"));
         EXPECT_EQ(run.at_wait.back(), run.at_wait.front());
@@ -383,25 +386,17 @@ TEST(CompareReport, TheWindowsHoldTheirPagesAfterTheReport) {
     const Bytes first = SeededBytes(200000, 6);
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", EveryHundredthChanged(first));
-    std::vector<HeadlessKey> moves(500, HeadlessKey{key::PgDn, false});
-    moves.push_back(HeadlessKey{key::Tab, false});
-    const std::vector<HeadlessKey> scroll = Keys({key::CtrlDown, key::CtrlDown, key::Down});
-
-    std::vector<HeadlessKey> plain = moves;
-    plain.insert(plain.end(), scroll.begin(), scroll.end());
-    plain.push_back(HeadlessKey{key::F10, false});
-    std::vector<HeadlessKey> reported = moves;
-    std::vector<HeadlessKey> report = ReportKeysThenQuit(dir.Path("out.txt"));
-    report.pop_back();
-    reported.insert(reported.end(), report.begin(), report.end());
-    reported.insert(reported.end(), scroll.begin(), scroll.end());
-    reported.push_back(HeadlessKey{key::F10, false});
+    const std::vector<HeadlessKey> plain = ScriptSteps("PgDn*500 Tab C-Down C-Down Down F10");
+    const std::string out = dir.Path("out.txt");
+    const std::vector<HeadlessKey> reported =
+        ScriptWords({"PgDn*500", "Tab", "@before", "F2", "=" + out, "Enter", "@reported", "C-Down",
+                     "C-Down", "Down", "F10"});
 
     const HeadlessResult without = RunReport(a, b, plain);
     const HeadlessResult with = RunReport(a, b, reported);
     ASSERT_EQ(without.exit_code, 0);
     ASSERT_EQ(with.exit_code, 0);
-    EXPECT_EQ(with.at_wait[moves.size() + report.size()], with.at_wait[moves.size()]);
+    EXPECT_EQ(with.screen_at("reported"), with.screen_at("before"));
     EXPECT_EQ(ScreenBeforeLastKey(with), ScreenBeforeLastKey(without));
     EXPECT_GT(with.state->view.pane[kUpperPane].TopOffset, 32000);
     EXPECT_EQ(with.state->view.pane[kUpperPane].TopOffset,

@@ -115,6 +115,17 @@ class JobControl : public ::testing::Test {
         return pid_ > 0 && ProcessState(pid_) != '?';
     }
 
+    // Starts zrv under the wrapper that writes down how it ended (RecordedExit).
+    bool StartZrvRecordingItsExit(TmuxSession& tmux) {
+        return StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " +
+                                  ShellQuote(folder_.Path("status")) + " ");
+    }
+    // "exit N" or "signal N" and a newline once the wrapper saw zrv end; empty before.
+    std::string RecordedExit() const {
+        const std::vector<uint8_t> status = folder_.Read("status");
+        return std::string(status.begin(), status.end());
+    }
+
     bool Stopped() const { return ProcessState(pid_) == 'T'; }
 
     // Types fg and sees the program take its modes back and show `screen` again.
@@ -219,11 +230,8 @@ TEST_F(JobControl, CtrlZGivesTheShellItsScreenAndFgTakesItBack) {
 // be giving it back. fg continues the job and the program takes its modes back and stays in the
 // foreground; it ends with 0 after F10.
 TEST_F(JobControl, RunFromAScriptCtrlZAndFgBringTheProgramBack) {
-    const std::string status_file = folder_.Path("status");
     TmuxSession tmux(80, 25, kShell);
-    ASSERT_TRUE(
-        StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) + " "))
-        << tmux.Capture();
+    ASSERT_TRUE(StartZrvRecordingItsExit(tmux)) << tmux.Capture();
     const std::string screen = Looks(tmux);
     tmux.SendKeys({"C-z"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
@@ -233,10 +241,9 @@ TEST_F(JobControl, RunFromAScriptCtrlZAndFgBringTheProgramBack) {
         << TerminalModes(tty_);
     Foreground(tmux, screen);
     tmux.SendKeys({"F10"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !folder_.Read("status").empty(); }))
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !RecordedExit().empty(); }))
         << tmux.Capture();
-    const std::vector<uint8_t> status = folder_.Read("status");
-    EXPECT_EQ(std::string(status.begin(), status.end()), "exit 0\n");
+    EXPECT_EQ(RecordedExit(), "exit 0\n");
     EXPECT_TRUE(TmuxSession::WaitUntil([&] { return GivenBack(tmux, tty_); }));
 }
 
@@ -275,11 +282,8 @@ TEST_F(JobControl, AfterSigstopAndFgTheProgramTakesItsModesBack) {
 // writing to it from the background). The program runs under a wrapper that writes down how it
 // ended, since the shell's job report can lag behind the process's end.
 TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
-    const std::string status_file = folder_.Path("status");
     TmuxSession tmux(80, 25, kShell);
-    ASSERT_TRUE(
-        StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(status_file) + " "))
-        << tmux.Capture();
+    ASSERT_TRUE(StartZrvRecordingItsExit(tmux)) << tmux.Capture();
     tmux.SendKeys({"C-z"});
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Stopped() && GivenBack(tmux, tty_); }))
         << tmux.Capture();
@@ -288,10 +292,9 @@ TEST_F(JobControl, KillOfAStoppedProgramEndsItWithoutTouchingTheTerminal) {
 
     tmux.SendText("kill %1");
     tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !folder_.Read("status").empty(); }))
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Gone() && !RecordedExit().empty(); }))
         << tmux.Capture();
-    const std::vector<uint8_t> status = folder_.Read("status");
-    EXPECT_EQ(std::string(status.begin(), status.end()), "exit 143\n");
+    EXPECT_EQ(RecordedExit(), "exit 143\n");
     EXPECT_TRUE(GivenBack(tmux, tty_));
     EXPECT_EQ(TerminalModes(tty_), modes);
 }

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "support/fixture_files.h"
+#include "support/posix_handle.h"
 
 namespace {
 
@@ -18,12 +20,12 @@ namespace {
 FileOps RefuseOpen(const std::string& name, int error) {
     FileOps ops = SystemFileOps();
     const auto real_open = ops.open;
-    ops.open = [=](const char* path, int flags, mode_t mode) {
+    ops.open = [=](const char* path, FileAccess access, FileHandle* handle, FileFailure* failure) {
         if (path == name) {
-            errno = error;
-            return -1;
+            *failure = FailureFromErrno(error);
+            return false;
         }
-        return real_open(path, flags, mode);
+        return real_open(path, access, handle, failure);
     };
     return ops;
 }
@@ -94,19 +96,20 @@ TEST(FileAccess, OpenTellsWhyItRefused) {
         OpenRefusal why;
     } cases[] = {
         {"plain", OpenMode::Read, 0, {}},
-        {"nope", OpenMode::Read, 0, {OpenRefusalKind::SystemError, ENOENT}},
-        {"plain/x", OpenMode::Read, 0, {OpenRefusalKind::SystemError, ENOTDIR}},
-        {"folder", OpenMode::Read, 0, {OpenRefusalKind::Directory, 0}},
-        {"folder", OpenMode::Write, 0, {OpenRefusalKind::SystemError, EISDIR}},
-        {"fifo", OpenMode::ReadWrite, 0, {OpenRefusalKind::NotRegularFile, 0}},
-        {"plain", OpenMode::Read, EACCES, {OpenRefusalKind::SystemError, EACCES}},
+        {"nope", OpenMode::Read, 0, {OpenRefusalKind::Missing, std::strerror(ENOENT)}},
+        {"plain/x", OpenMode::Read, 0, {OpenRefusalKind::Missing, std::strerror(ENOTDIR)}},
+        {"folder", OpenMode::Read, 0, {OpenRefusalKind::Directory, ""}},
+        {"folder", OpenMode::Write, 0, {OpenRefusalKind::SystemError, std::strerror(EISDIR)}},
+        {"folder", OpenMode::WriteKeeping, 0, {OpenRefusalKind::Directory, std::strerror(EISDIR)}},
+        {"fifo", OpenMode::ReadWrite, 0, {OpenRefusalKind::NotRegularFile, ""}},
+        {"plain", OpenMode::Read, EACCES, {OpenRefusalKind::SystemError, std::strerror(EACCES)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << static_cast<int>(c.mode));
         FileLayer layer;
         const std::string name = dir.Path(c.name);
         if (c.refused_errno != 0) layer.ops = RefuseOpen(name, c.refused_errno);
-        layer.LastRefusal = OpenRefusal{OpenRefusalKind::Changed, 1};  // from an earlier open
+        layer.LastRefusal = OpenRefusal{OpenRefusalKind::Changed, "x"};  // from an earlier open
         DiskFile file;
         OpenFile(layer, name, file, c.mode);
         EXPECT_EQ(layer.LastRefusal, c.why);
@@ -115,10 +118,33 @@ TEST(FileAccess, OpenTellsWhyItRefused) {
 }
 
 TEST(FileAccess, ErrnoMappingIsNeverZero) {
-    EXPECT_EQ(IoCodeFromErrno(ENOTDIR), kIoPathNotFound);
-    EXPECT_EQ(IoCodeFromErrno(EISDIR), kIoAccessDenied);
-    EXPECT_EQ(IoCodeFromErrno(ENOSPC), kOtherErrorBase + ENOSPC);
-    EXPECT_NE(IoCodeFromErrno(0), 0);
+    EXPECT_EQ(FailureFromErrno(ENOTDIR).code, kIoPathNotFound);
+    EXPECT_EQ(FailureFromErrno(EISDIR).code, kIoAccessDenied);
+    EXPECT_EQ(FailureFromErrno(ENOSPC).code, kOtherErrorBase + ENOSPC);
+    EXPECT_NE(FailureFromErrno(0).code, 0);
+    EXPECT_EQ(FailureFromErrno(EACCES).reason, std::strerror(EACCES));
+}
+
+// Every entry of the real table makes an interrupted call again; the layer never sees one.
+TEST(FileAccess, AnInterruptedCallIsMadeAgain) {
+    int calls = 0;
+    const int result = RetriedOnInterrupt([&] {
+        if (++calls < 3) {
+            errno = EINTR;
+            return -1;
+        }
+        return 7;
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(calls, 3);
+    calls = 0;
+    EXPECT_EQ(RetriedOnInterrupt([&] {
+                  ++calls;
+                  errno = EIO;
+                  return -1;
+              }),
+              -1);
+    EXPECT_EQ(calls, 1) << "any other failure is given back at once";
 }
 
 TEST(FileAccess, ReadNeverBlocksOnAFifo) {
@@ -135,20 +161,24 @@ TEST(FileAccess, ReadNeverBlocksOnAFifo) {
     const auto real_open = layer.ops.open;
     const auto real_close = layer.ops.close;
     int closed = 0;
-    layer.ops.stat = [&](const char*, struct stat* info) {
-        *info = regular;
-        return 0;
+    FileInfo regular_info;
+    FileFailure failure;
+    ASSERT_TRUE(layer.ops.info_of_name(plain.c_str(), &regular_info, &failure));
+    layer.ops.info_of_name = [&](const char*, FileInfo* info, FileFailure*) {
+        *info = regular_info;
+        return true;
     };
-    layer.ops.open = [&](const char* path, int flags, mode_t mode) {
-        if ((flags & O_NONBLOCK) == 0) {
-            errno = EDEADLK;
-            return -1;
+    layer.ops.open = [&](const char* path, FileAccess access, FileHandle* handle,
+                         FileFailure* failure) {
+        if ((OpenFlags(access) & O_NONBLOCK) == 0) {
+            *failure = FailureFromErrno(EDEADLK);
+            return false;
         }
-        return real_open(path, flags, mode);
+        return real_open(path, access, handle, failure);
     };
-    layer.ops.close = [&](int fd) {
+    layer.ops.close = [&](FileHandle handle, FileFailure* failure) {
         ++closed;
-        return real_close(fd);
+        return real_close(handle, failure);
     };
     DiskFile file;
     EXPECT_EQ(OpenFile(layer, fifo, file, OpenMode::Read), kNotRegularFile);
@@ -161,9 +191,9 @@ TEST(FileAccess, ReadRefusesAFileSwappedUnderTheName) {
     const std::string looked_at = dir.Write("first", "abc");
     const std::string opened = dir.Write("second", "xyz");
     FileLayer layer;
-    const auto real_stat = layer.ops.stat;
-    layer.ops.stat = [&](const char*, struct stat* info) {
-        return real_stat(looked_at.c_str(), info);
+    const auto real_info_of_name = layer.ops.info_of_name;
+    layer.ops.info_of_name = [&](const char*, FileInfo* info, FileFailure* failure) {
+        return real_info_of_name(looked_at.c_str(), info, failure);
     };
     DiskFile file;
     EXPECT_EQ(OpenFile(layer, opened, file, OpenMode::Read), kIoChangedUnderfoot);
@@ -176,31 +206,42 @@ TEST(FileAccess, OpenFlagsPerMode) {
     const std::string name = dir.Write("plain", "abc");
     FileLayer layer;
     const auto real_open = layer.ops.open;
+    FileAccess seen_access = FileAccess::Read;
     int seen_flags = 0;
-    mode_t seen_mode = 0;
-    layer.ops.open = [&](const char* path, int flags, mode_t mode) {
-        seen_flags = flags;
-        seen_mode = mode;
-        return real_open(path, flags, mode);
+    layer.ops.open = [&](const char* path, FileAccess access, FileHandle* handle,
+                         FileFailure* failure) {
+        seen_access = access;
+        seen_flags = OpenFlags(access);
+        return real_open(path, access, handle, failure);
     };
     DiskFile file;
     ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
+    EXPECT_EQ(seen_access, FileAccess::Read);
     EXPECT_EQ(seen_flags & O_ACCMODE, O_RDONLY);
     EXPECT_EQ(seen_flags & (O_NOCTTY | O_CLOEXEC | O_NONBLOCK), O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    EXPECT_EQ(::fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0) << "non-blocking only for the open";
-    EXPECT_NE(::fcntl(file.fd, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(::fcntl(Fd(file.handle), F_GETFL) & O_NONBLOCK, 0)
+        << "non-blocking only for the open";
+    EXPECT_NE(::fcntl(Fd(file.handle), F_GETFD) & FD_CLOEXEC, 0);
 
     ASSERT_EQ(OpenFile(layer, name, file, OpenMode::ReadWrite), 0);
+    EXPECT_EQ(seen_access, FileAccess::ReadWrite);
     EXPECT_EQ(seen_flags & O_ACCMODE, O_RDWR);
     EXPECT_EQ(seen_flags & (O_CREAT | O_TRUNC), 0);
     EXPECT_EQ(seen_flags & (O_NOCTTY | O_CLOEXEC), O_NOCTTY | O_CLOEXEC);
-    EXPECT_EQ(::fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_EQ(::fcntl(Fd(file.handle), F_GETFL) & O_NONBLOCK, 0);
 
     ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Write), 0);
+    EXPECT_EQ(seen_access, FileAccess::Replace);
     EXPECT_EQ(seen_flags & O_ACCMODE, O_WRONLY);
     EXPECT_EQ(seen_flags & (O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC),
               O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    EXPECT_EQ(seen_mode, 0666u);
+    struct stat created {};
+    const std::string fresh = dir.Path("fresh");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_EQ(OpenFile(layer, fresh, file, OpenMode::Write), 0);
+    ASSERT_EQ(::stat(fresh.c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 0777, 0666u & ~mask) << "created for everyone the umask lets";
     CloseFile(layer, file);
     EXPECT_EQ(FetchIoResult(layer), 0);
 }
@@ -211,16 +252,16 @@ TEST(FileAccess, ReopeningAnOpenRecordGivesTheOldDescriptorBack) {
     const std::string b = dir.Write("b", "bbb");
     FileLayer layer;
     const auto real_close = layer.ops.close;
-    std::vector<int> closed;
-    layer.ops.close = [&](int fd) {
-        closed.push_back(fd);
-        return real_close(fd);
+    std::vector<FileHandle> closed;
+    layer.ops.close = [&](FileHandle handle, FileFailure* failure) {
+        closed.push_back(handle);
+        return real_close(handle, failure);
     };
     DiskFile file;
     ASSERT_EQ(OpenFile(layer, a, file, OpenMode::Read), 0);
-    const int first_fd = file.fd;
+    const FileHandle first_handle = file.handle;
     ASSERT_EQ(OpenFile(layer, b, file, OpenMode::Read), 0);
-    EXPECT_EQ(closed, std::vector<int>{first_fd});
+    EXPECT_EQ(closed, std::vector<FileHandle>{first_handle});
     char byte = 0;
     EXPECT_EQ(ReadBlock(layer, file, &byte, 1), 1);
     EXPECT_EQ(byte, 'b');
@@ -278,8 +319,7 @@ TEST(FileAccess, EveryOperationOnAClosedFileGives103) {
     FileLayer layer;
     DiskFile file;
     char buffer[4] = {};
-    dev_t device;
-    ino_t inode;
+    FileIdentity identity;
     struct Step {
         const char* what;
         std::function<void()> run;
@@ -292,7 +332,7 @@ TEST(FileAccess, EveryOperationOnAClosedFileGives103) {
         {"CloseFile", [&] { CloseFile(layer, file); }},
         {"SeekFile", [&] { SeekFile(layer, file, 0); }},
         {"FileLength", [&] { EXPECT_EQ(FileLength(layer, file), 0); }},
-        {"FileIdentity", [&] { EXPECT_FALSE(FileIdentity(layer, file, &device, &inode)); }},
+        {"IdentityOfFile", [&] { EXPECT_FALSE(IdentityOfFile(layer, file, &identity)); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -301,7 +341,7 @@ TEST(FileAccess, EveryOperationOnAClosedFileGives103) {
     }
     // Stamps stay silent.
     EXPECT_FALSE(GetFileStamp(layer, file).valid);
-    SetFileStamp(layer, file, FileStamp{{1, 2}, true});
+    SetFileStamp(layer, file, FileStamp{1'000'000'002, true});
     EXPECT_EQ(layer.IoResult, 0);
 }
 
@@ -312,17 +352,16 @@ TEST(FileAccess, ReadsGoOnAfterPartialReadsAndStopQuietlyAtTheEnd) {
     FileLayer layer;
     const auto real_read = layer.ops.read;
     int calls = 0;
-    layer.ops.read = [&](int fd, void* buffer, size_t count) -> ssize_t {
-        if (++calls == 2) {
-            errno = EINTR;
-            return -1;
-        }
-        return real_read(fd, buffer, std::min<size_t>(count, 7));
+    layer.ops.read = [&](FileHandle handle, void* buffer, int64_t count,
+                         FileFailure* failure) -> int64_t {
+        ++calls;
+        return real_read(handle, buffer, std::min<int64_t>(count, 7), failure);
     };
     DiskFile file;
     ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
     std::vector<uint8_t> buffer(400);
     EXPECT_EQ(ReadBlock(layer, file, buffer.data(), 400), 400);
+    EXPECT_EQ(calls, 58) << "seven bytes a call";
     EXPECT_EQ(buffer, std::vector<uint8_t>(content.begin(), content.begin() + 400));
     SeekFile(layer, file, 900);
     EXPECT_EQ(ReadBlock(layer, file, buffer.data(), 400), 100) << "short read at the end";
@@ -337,8 +376,8 @@ TEST(FileAccess, FailedReadGivesNothingAndSetsIoResult) {
     ScratchFolder dir;
     const std::string name = dir.Write("data", "abcdef");
     FileLayer layer;
-    layer.ops.read = [](int, void*, size_t) -> ssize_t {
-        errno = EIO;
+    layer.ops.read = [](FileHandle, void*, int64_t, FileFailure* failure) -> int64_t {
+        *failure = FailureFromErrno(EIO);
         return -1;
     };
     DiskFile file;
@@ -346,6 +385,19 @@ TEST(FileAccess, FailedReadGivesNothingAndSetsIoResult) {
     char buffer[6];
     EXPECT_EQ(ReadBlock(layer, file, buffer, 6), 0);
     EXPECT_EQ(FetchIoResult(layer), kOtherErrorBase + EIO);
+    CloseFile(layer, file);
+}
+
+// An entry that fails without filling in its failure still leaves a code that is no success.
+TEST(FileAccess, AFailureWithoutACodeIsStillAFailure) {
+    ScratchFolder dir;
+    FileLayer layer;
+    layer.ops.read = [](FileHandle, void*, int64_t, FileFailure*) -> int64_t { return -1; };
+    DiskFile file;
+    ASSERT_EQ(OpenFile(layer, dir.Write("data", "abc"), file, OpenMode::Read), 0);
+    char buffer[3];
+    EXPECT_EQ(ReadBlock(layer, file, buffer, 3), 0);
+    EXPECT_EQ(FetchIoResult(layer), kOtherErrorBase);
     CloseFile(layer, file);
 }
 
@@ -366,10 +418,11 @@ TEST(FileAccess, ShortWriteIsAnError) {
         FileLayer layer;
         const auto real_write = layer.ops.write;
         int calls = 0;
-        layer.ops.write = [&](int fd, const void* buffer, size_t count) -> ssize_t {
-            if (++calls == 1) return real_write(fd, buffer, count / 2);
+        layer.ops.write = [&](FileHandle handle, const void* buffer, int64_t count,
+                              FileFailure* failure) -> int64_t {
+            if (++calls == 1) return real_write(handle, buffer, count / 2, failure);
             if (c.after_half_errno == 0) return 0;
-            errno = c.after_half_errno;
+            *failure = FailureFromErrno(c.after_half_errno);
             return -1;
         };
         DiskFile file;
@@ -385,19 +438,18 @@ TEST(FileAccess, ShortWriteIsAnError) {
 }
 
 // One byte in place with one positioned call: the file's position and length stay; a call that
-// writes nothing is a full disk; an interrupted call is made again.
+// writes nothing is a full disk.
 TEST(FileAccess, OneByteIsWrittenInPlaceWithOnePositionedWrite) {
     ScratchFolder dir;
     struct Case {
         const char* what;
-        std::vector<ssize_t> answers;  // what the calls give before the real call: -2 EINTR
+        std::vector<int64_t> answers;  // what the calls give before the real call (-1: EIO)
         bool written;
         uint16_t code;
         std::string content;
     };
     const std::vector<Case> cases = {
         {"written", {}, true, 0, "abXdef"},
-        {"interrupted, then written", {-2}, true, 0, "abXdef"},
         {"nothing written", {0}, false, kOtherErrorBase + ENOSPC, "abcdef"},
         {"i/o error", {-1}, false, kOtherErrorBase + EIO, "abcdef"},
     };
@@ -405,19 +457,20 @@ TEST(FileAccess, OneByteIsWrittenInPlaceWithOnePositionedWrite) {
         SCOPED_TRACE(c.what);
         const std::string name = dir.Write("data", "abcdef");
         FileLayer layer;
-        const auto real_pwrite = layer.ops.pwrite;
-        std::vector<size_t> counts;
+        const auto real_write_at = layer.ops.write_at;
+        std::vector<int64_t> counts;
         size_t call = 0;
-        layer.ops.pwrite = [&](int fd, const void* buffer, size_t count, off_t offset) -> ssize_t {
+        layer.ops.write_at = [&](FileHandle handle, const void* buffer, int64_t count,
+                                 int64_t offset, FileFailure* failure) -> int64_t {
             counts.push_back(count);
             if (call < c.answers.size()) {
-                const ssize_t answer = c.answers[call++];
-                if (answer < 0) errno = answer == -2 ? EINTR : EIO;
-                return answer < 0 ? -1 : answer;
+                const int64_t answer = c.answers[call++];
+                if (answer < 0) *failure = FailureFromErrno(EIO);
+                return answer;
             }
-            return real_pwrite(fd, buffer, count, offset);
+            return real_write_at(handle, buffer, count, offset, failure);
         };
-        layer.ops.write = [](int, const void*, size_t) -> ssize_t {
+        layer.ops.write = [](FileHandle, const void*, int64_t, FileFailure*) -> int64_t {
             ADD_FAILURE() << "a plain write";
             return -1;
         };
@@ -426,7 +479,8 @@ TEST(FileAccess, OneByteIsWrittenInPlaceWithOnePositionedWrite) {
         SeekFile(layer, file, 1);
         EXPECT_EQ(WriteByteAt(layer, file, 2, 'X'), c.written);
         EXPECT_EQ(FetchIoResult(layer), c.code);
-        for (size_t count : counts) EXPECT_EQ(count, 1u);
+        EXPECT_EQ(counts.size(), 1u) << "one call";
+        for (int64_t count : counts) EXPECT_EQ(count, 1);
         char next = 0;
         EXPECT_EQ(ReadBlock(layer, file, &next, 1), 1);
         EXPECT_EQ(next, 'b') << "the position stays";
@@ -440,17 +494,16 @@ TEST(FileAccess, WritesGoOnAfterPartialWrites) {
     FileLayer layer;
     const auto real_write = layer.ops.write;
     int calls = 0;
-    layer.ops.write = [&](int fd, const void* buffer, size_t count) -> ssize_t {
-        if (++calls == 2) {
-            errno = EINTR;
-            return -1;
-        }
-        return real_write(fd, buffer, std::min<size_t>(count, 3));
+    layer.ops.write = [&](FileHandle handle, const void* buffer, int64_t count,
+                          FileFailure* failure) -> int64_t {
+        ++calls;
+        return real_write(handle, buffer, std::min<int64_t>(count, 3), failure);
     };
     DiskFile file;
     ASSERT_EQ(OpenFile(layer, dir.Path("out"), file, OpenMode::Write), 0);
     const std::vector<uint8_t> content = CountingBytes(100);
     EXPECT_EQ(WriteBlockCounted(layer, file, content.data(), 100), 100);
+    EXPECT_EQ(calls, 34) << "three bytes a call";
     EXPECT_EQ(WriteBlockCounted(layer, file, content.data(), 0), 0);
     EXPECT_EQ(FetchIoResult(layer), 0);
     CloseFile(layer, file);
@@ -481,17 +534,17 @@ TEST(FileAccess, BlockDeviceIsMeasuredBySeekingToItsEnd) {
     ScratchFolder dir;
     const std::string name = dir.Write("device", CountingBytes(5000));
     FileLayer layer;
-    const auto real_fstat = layer.ops.fstat;
-    layer.ops.fstat = [&](int fd, struct stat* info) {
-        const int result = real_fstat(fd, info);
-        info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
-        info->st_size = 0;
+    const auto real_info = layer.ops.info;
+    layer.ops.info = [&](FileHandle handle, FileInfo* info, FileFailure* failure) {
+        const bool result = real_info(handle, info, failure);
+        info->kind = FileKind::BlockDevice;
+        info->size = 0;
         return result;
     };
-    const auto real_stat = layer.ops.stat;
-    layer.ops.stat = [&](const char* path, struct stat* info) {
-        const int result = real_stat(path, info);
-        info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
+    const auto real_info_of_name = layer.ops.info_of_name;
+    layer.ops.info_of_name = [&](const char* path, FileInfo* info, FileFailure* failure) {
+        const bool result = real_info_of_name(path, info, failure);
+        info->kind = FileKind::BlockDevice;
         return result;
     };
     DiskFile file;
@@ -539,8 +592,7 @@ TEST(FileAccess, StampRoundTripsWithNanosecondsAndLeavesAccessTime) {
     const FileStamp saved = GetFileStamp(layer, file);
     CloseFile(layer, file);
     ASSERT_TRUE(saved.valid);
-    EXPECT_EQ(saved.time.tv_sec, 1'500'000'000);
-    EXPECT_EQ(saved.time.tv_nsec, 123'456'789);
+    EXPECT_EQ(saved.modified_ns, 1'500'000'000'123'456'789);
 
     // A patch changes the time; putting the saved stamp back restores it exactly.
     ASSERT_EQ(OpenFile(layer, name, file, OpenMode::ReadWrite), 0);
@@ -549,8 +601,8 @@ TEST(FileAccess, StampRoundTripsWithNanosecondsAndLeavesAccessTime) {
     CloseFile(layer, file);
     struct stat info {};
     ASSERT_EQ(::stat(name.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mtim.tv_sec, saved.time.tv_sec);
-    EXPECT_EQ(info.st_mtim.tv_nsec, saved.time.tv_nsec);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1'500'000'000);
+    EXPECT_EQ(info.st_mtim.tv_nsec, 123'456'789);
     EXPECT_EQ(info.st_atim.tv_sec, set[0].tv_sec) << "the access time is left alone";
     EXPECT_EQ(info.st_atim.tv_nsec, set[0].tv_nsec);
 
@@ -559,7 +611,7 @@ TEST(FileAccess, StampRoundTripsWithNanosecondsAndLeavesAccessTime) {
     SetFileStamp(layer, file, FileStamp{});
     CloseFile(layer, file);
     ASSERT_EQ(::stat(name.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mtim.tv_sec, saved.time.tv_sec);
+    EXPECT_EQ(info.st_mtim.tv_sec, 1'500'000'000);
     EXPECT_EQ(FetchIoResult(layer), 0);
 }
 
@@ -568,16 +620,16 @@ TEST(FileAccess, StampFailuresAreSilent) {
     FileLayer layer;
     DiskFile file;
     ASSERT_EQ(OpenFile(layer, dir.Write("data", "abc"), file, OpenMode::Read), 0);
-    layer.ops.fstat = [](int, struct stat*) {
-        errno = EIO;
-        return -1;
+    layer.ops.info = [](FileHandle, FileInfo*, FileFailure* failure) {
+        *failure = FailureFromErrno(EIO);
+        return false;
     };
-    layer.ops.futimens = [](int, const struct timespec*) {
-        errno = EPERM;
-        return -1;
+    layer.ops.set_modified = [](FileHandle, int64_t, FileFailure* failure) {
+        *failure = FailureFromErrno(EPERM);
+        return false;
     };
     EXPECT_FALSE(GetFileStamp(layer, file).valid);
-    SetFileStamp(layer, file, FileStamp{{1, 0}, true});
+    SetFileStamp(layer, file, FileStamp{1'000'000'000, true});
     EXPECT_EQ(layer.IoResult, 0);
     layer.ops = SystemFileOps();
     CloseFile(layer, file);
@@ -591,18 +643,17 @@ TEST(FileAccess, IdentityAndCloseFailure) {
     FileLayer layer;
     DiskFile file;
     ASSERT_EQ(OpenFile(layer, name, file, OpenMode::Read), 0);
-    dev_t device = 0;
-    ino_t inode = 0;
-    ASSERT_TRUE(FileIdentity(layer, file, &device, &inode));
-    EXPECT_EQ(device, info.st_dev);
-    EXPECT_EQ(inode, info.st_ino);
+    FileIdentity identity;
+    ASSERT_TRUE(IdentityOfFile(layer, file, &identity));
+    EXPECT_EQ(identity.volume, info.st_dev);
+    EXPECT_EQ(identity.index, info.st_ino);
 
     // A close that reports an error still leaves the record closed.
     const auto real_close = layer.ops.close;
-    layer.ops.close = [&](int fd) {
-        real_close(fd);
-        errno = EIO;
-        return -1;
+    layer.ops.close = [&](FileHandle handle, FileFailure* failure) {
+        real_close(handle, failure);
+        *failure = FailureFromErrno(EIO);
+        return false;
     };
     CloseFile(layer, file);
     EXPECT_FALSE(file.is_open);

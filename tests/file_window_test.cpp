@@ -12,6 +12,7 @@
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/session.h"
 #include "view/file_window.h"
 #include "system/number_text.h"
@@ -135,12 +136,13 @@ TEST(FileWindow, FailedReReadIsFatal) {
     // Reads far into a file fail; start-up reads only from offset 0.
     config.adjust_file_ops = [](FileOps& ops) {
         auto real_read = ops.read;
-        ops.read = [real_read](int fd, void* buffer, size_t count) -> ssize_t {
-            if (::lseek(fd, 0, SEEK_CUR) >= 10000) {
-                errno = EIO;
+        ops.read = [real_read](FileHandle handle, void* buffer, int64_t count,
+                               FileFailure* failure) -> int64_t {
+            if (::lseek(Fd(handle), 0, SEEK_CUR) >= 10000) {
+                *failure = FailureFromErrno(EIO);
                 return -1;
             }
-            return real_read(fd, buffer, count);
+            return real_read(handle, buffer, count, failure);
         };
     };
     const HeadlessResult result = RunHeadless(std::move(config));
@@ -172,7 +174,7 @@ TEST(PaneFileByName, ReopenTakesOnlyTheFileThePaneShows) {
         const std::string name = dir.Write("a.bin", bytes);
         auto session = OpenSession(name, dir.Write("b.bin", "x"));
         ProgramState& s = session->state();
-        const int pane_fd = s.view.file[kUpper].file.fd;
+        const FileHandle pane_handle = s.view.file[kUpper].file.handle;
         // The twin holds the same bytes: only its identity differs.
         if (c.change == NameChange::Replaced) {
             ASSERT_EQ(std::rename(dir.Write("twin.bin", bytes).c_str(), name.c_str()), 0);
@@ -186,13 +188,13 @@ TEST(PaneFileByName, ReopenTakesOnlyTheFileThePaneShows) {
         EXPECT_EQ(out.is_open, c.opens);
         EXPECT_EQ(s.files.IoResult, 0);
         EXPECT_TRUE(s.view.file[kUpper].file.is_open);
-        EXPECT_EQ(s.view.file[kUpper].file.fd, pane_fd);
+        EXPECT_EQ(s.view.file[kUpper].file.handle, pane_handle);
         if (c.opens) {
-            EXPECT_NE(out.fd, pane_fd);
+            EXPECT_NE(out.handle, pane_handle);
             uint8_t first = 0;
             EXPECT_EQ(ReadBlock(s.files, out, &first, 1), 1);
             EXPECT_EQ(first, bytes[0]);
-            const int access = ::fcntl(out.fd, F_GETFL) & O_ACCMODE;
+            const int access = ::fcntl(Fd(out.handle), F_GETFL) & O_ACCMODE;
             EXPECT_EQ(access, c.mode == OpenMode::Read ? O_RDONLY : O_RDWR);
             CloseFile(s.files, out);
         }

@@ -82,9 +82,9 @@ TEST(GoTo, EscOrAnEmptyFieldMovesNothing) {
     for (const char* input : {"Enter", "=12 Esc", "1 BSpace Enter", "BSpace Enter"}) {
         SCOPED_TRACE(input);
         const HeadlessResult result =
-            RunScript(a, b, "PgDn Down Right F5 " + std::string(input) + " F10");
+            RunScript(a, b, "PgDn Down Right @before F5 " + std::string(input) + " F10");
         ASSERT_EQ(result.exit_code, 0);
-        EXPECT_EQ(ScreenBeforeLastKey(result), result.at_wait[3]);
+        EXPECT_EQ(ScreenBeforeLastKey(result), result.screen_at("before"));
         const ProgramState& s = *result.state;
         EXPECT_EQ(s.view.pane[kUpperPane].TopOffset, 176);
         EXPECT_EQ(OffsetUnderCursor(s, kUpperPane), 176 + 17);
@@ -220,15 +220,17 @@ TEST(GoTo, FilesOf4GiBAndMoreTakeAsManyDigitsAsTheAddressColumnShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const std::string name = dir.Sparse("big", c.size, {{c.size - 1, 0x5A}});
-        const HeadlessResult result = RunScript(name, name, "F5 =" + c.typed + " Enter F10");
+        const HeadlessResult result =
+            RunScript(name, name, "@before F5 @empty =" + c.typed + " Enter F10");
         ASSERT_EQ(result.exit_code, 0);
         const int last_col = c.first_col + c.digits - 1;
         const ColorScheme& scheme = result.state->scheme;
-        const TextScreen& empty = result.at_wait[1];
+        const TextScreen& empty = result.screen_at("empty");
         for (int col = c.first_col; col <= last_col; ++col) {
             EXPECT_EQ(CellAt(empty, col, 1), (Cell{kFill, scheme.AttrDiff})) << col;
         }
-        EXPECT_EQ(CharAt(empty, c.first_col - 1, 1), CharAt(result.at_wait[0], c.first_col - 1, 1));
+        EXPECT_EQ(CharAt(empty, c.first_col - 1, 1),
+                  CharAt(result.screen_at("before"), c.first_col - 1, 1));
         EXPECT_EQ(CharAt(empty, last_col + 1, 1), ':');
         EXPECT_EQ(empty.cursor_col, c.first_col);
         EXPECT_EQ(FieldText(ScreenBeforeEnter(result), 1, c.first_col, last_col + 1),

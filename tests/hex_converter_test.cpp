@@ -47,12 +47,12 @@ TEST(HexConverter, TheBoxWithBothFieldsAtZeroAndTheHexFieldActive) {
     };
     for (const Case& c : {Case{25, false}, Case{50, false}, Case{25, true}}) {
         SCOPED_TRACE(c.rows);
-        const HeadlessResult result =
-            RunScript(files.a, files.b, "PgDn F3 Esc F10", c.rows, c.monochrome);
+        const HeadlessResult result = RunScript(
+            files.a, files.b, "PgDn @before F3 @up Esc @closed F10", c.rows, c.monochrome);
         ASSERT_EQ(result.exit_code, 0);
         const ColorScheme& scheme = result.state->scheme;
         const int half = result.state->geo.HalfRows;
-        const TextScreen& up = result.at_wait[2];
+        const TextScreen& up = result.screen_at("up");
         const ScreenTemplate& box = HexConverterTemplate();
         for (int r = half - 6; r <= half + 6; ++r) {
             for (int col = 23; col <= 51; ++col) {
@@ -72,14 +72,14 @@ TEST(HexConverter, TheBoxWithBothFieldsAtZeroAndTheHexFieldActive) {
         EXPECT_EQ(RowText(up, half + 3, 33, 40), "[  OK  ]");
         EXPECT_EQ(RowText(up, half - 3, 32, 34), "Hex");
         EXPECT_EQ(AttrAt(up, 53, half + 7), scheme.AttrShadow == 0
-                                                ? AttrAt(result.at_wait[1], 53, half + 7)
+                                                ? AttrAt(result.screen_at("before"), 53, half + 7)
                                                 : scheme.AttrShadow);
         EXPECT_EQ(RowText(up, c.rows - 1), FunctionKeyBarText(KeyBar::NumbersOnly));
         EXPECT_EQ(up.cursor_col, 32);
         EXPECT_EQ(up.cursor_row, half - 2);
         EXPECT_EQ(up.cursor_shape, CursorShape::Line);
         // Esc gives back the screen as it was, with the panes where they were.
-        EXPECT_EQ(result.at_wait[3], result.at_wait[1]);
+        EXPECT_EQ(result.screen_at("closed"), result.screen_at("before"));
         EXPECT_EQ(result.state->view.pane[kUpperPane].TopOffset, result.state->geo.PageBytes);
         EXPECT_EQ(result.state->ModalState, Modal::Browsing);
     }
@@ -157,9 +157,9 @@ TEST(HexConverter, BothFieldsConvertWhileTheUserTypes) {
         for (const TypingCase& c : TypingCases()) {
             SCOPED_TRACE(std::string(c.what) + (monochrome ? " (monochrome)" : ""));
             const HeadlessResult result =
-                RunScript(files.a, files.b, "F3 " + c.keys + " Esc F10", 25, monochrome);
+                RunScript(files.a, files.b, "F3 " + c.keys + " @typed Esc F10", 25, monochrome);
             ASSERT_EQ(result.exit_code, 0);
-            const TextScreen& screen = result.at_wait.at(result.at_wait.size() - 2);
+            const TextScreen& screen = result.screen_at("typed");
             EXPECT_EQ(HexField(screen, 12), c.hex);
             EXPECT_EQ(DecimalField(screen, 12), c.decimal);
             EXPECT_EQ(screen.cursor_col, c.cursor_col);

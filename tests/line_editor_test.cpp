@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/headless_driver.h"
+#include "support/headless_run.h"
 #include "system/dialog_boxes.h"
 
 namespace {
@@ -192,11 +193,11 @@ TEST(LineEditor, InsShowsTheCursorOfTheMode) {
     auto session = StartBoxSession();
     ProgramState& state = session->state();
     DrawField(state, "abc...");
-    session->Run({key::Ins, key::Ins, key::Ins, key::Enter},
-                 [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
-    EXPECT_EQ(session->result.at_wait[1].cursor_shape, CursorShape::Block);
-    EXPECT_EQ(session->result.at_wait[2].cursor_shape, CursorShape::Line);
-    EXPECT_EQ(session->result.at_wait[3].cursor_shape, CursorShape::Block);
+    session->RunSteps(ScriptSteps("Ins @overwrite Ins @insert Ins @overwrite_again Enter"),
+                      [](ProgramState& s) { EditLine(s, kLeft, kRight, kRow, kEscOrEnter); });
+    EXPECT_EQ(session->result.screen_at("overwrite").cursor_shape, CursorShape::Block);
+    EXPECT_EQ(session->result.screen_at("insert").cursor_shape, CursorShape::Line);
+    EXPECT_EQ(session->result.screen_at("overwrite_again").cursor_shape, CursorShape::Block);
     EXPECT_FALSE(state.InsertMode);
 }
 

@@ -50,9 +50,10 @@ HeadlessResult RunCountingOpens(const std::string& a, const std::string& b,
     config.adjust_file_ops = [counter, adjust](FileOps& ops) {
         if (adjust) adjust(ops);
         auto real_open = ops.open;
-        ops.open = [counter, real_open](const char* path, int flags, mode_t mode) {
+        ops.open = [counter, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                        FileFailure* failure) {
             counter->names.emplace_back(path);
-            return real_open(path, flags, mode);
+            return real_open(path, access, handle, failure);
         };
     };
     return RunHeadless(std::move(config));
@@ -63,12 +64,13 @@ std::string FieldText(const TextScreen& screen) { return RowText(screen, kFieldR
 TEST(LoadNewFile, TheBoxOffersTheNameTypedLastTime) {
     ScratchFolder dir;
     const std::string a = dir.Write("a", CountingBytes(300)), b = dir.Write("b", "b");
-    const HeadlessResult result = RunScript(a, b, "F9 =xy Esc F9 Esc F9 z Esc F10");
+    const HeadlessResult result =
+        RunScript(a, b, "@browsing F9 @open =xy Esc @closed F9 @again Esc F9 z @typed Esc F10");
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
 
     // The box, empty the first time.
-    const TextScreen& open = result.at_wait[1];
+    const TextScreen& open = result.screen_at("open");
     EXPECT_EQ(RowText(open, kH - 7, 33, 44), "\xCD New File \xCD");
     EXPECT_EQ(RowText(open, kH - 6, 9, 47), "Load new file:" + std::string(25, ' '));
     EXPECT_EQ(RowText(open, kH - 7, 7, 7), "\xC9");
@@ -87,13 +89,13 @@ TEST(LoadNewFile, TheBoxOffersTheNameTypedLastTime) {
     EXPECT_EQ(RowText(open, 24), FunctionKeyBarText(KeyBar::NumbersOnly));
 
     // Esc closes it with nothing changed; the next F9 offers "xy", and typing replaces it.
-    EXPECT_TRUE(result.at_wait[4] == result.at_wait[0]);
-    const TextScreen& again = result.at_wait[5];
+    EXPECT_TRUE(result.screen_at("closed") == result.screen_at("browsing"));
+    const TextScreen& again = result.screen_at("again");
     EXPECT_EQ(FieldText(again), "xy" + std::string(60, '\0'));
-    EXPECT_EQ(FieldText(result.at_wait[8]), "z" + std::string(61, '\0'));
+    EXPECT_EQ(FieldText(result.screen_at("typed")), "z" + std::string(61, '\0'));
     EXPECT_EQ(s.new_file.LastLoadName, "z");
     const TextScreen& after = ScreenBeforeLastKey(result);
-    EXPECT_TRUE(after == result.at_wait[0]);
+    EXPECT_TRUE(after == result.screen_at("browsing"));
     EXPECT_EQ(after.cursor_shape, CursorShape::Hidden);
     EXPECT_EQ(s.ModalState, Modal::Browsing);
 }
@@ -168,14 +170,15 @@ TEST(LoadNewFile, RefusedNamesChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int descriptors = OpenDescriptors();
-        const HeadlessResult result = RunZrv(
-            a, b, ScriptWords({"PgDn", "Down", "F9", "=" + c.name, "Enter", "Enter", "F10"}));
+        const HeadlessResult result =
+            RunZrv(a, b,
+                   ScriptWords({"PgDn", "Down", "@before", "F9", "=" + c.name, "Enter", "@message",
+                                "Enter", "F10"}));
         ASSERT_EQ(result.exit_code, 0);
         const ProgramState& s = *result.state;
-        const size_t message_wait = result.at_wait.size() - 2;
-        EXPECT_TRUE(ScreenShows(result.at_wait[message_wait], c.message));
+        EXPECT_TRUE(ScreenShows(result.screen_at("message"), c.message));
         // The screen, both panes and their files are as before F9.
-        EXPECT_TRUE(ScreenBeforeLastKey(result) == result.at_wait[2]);
+        EXPECT_TRUE(ScreenBeforeLastKey(result) == result.screen_at("before"));
         EXPECT_EQ(s.view.file[kUpperPane].FullPath, a);
         EXPECT_EQ(s.view.file[kUpperPane].FileSize, 3000);
         EXPECT_EQ(s.view.pane[kUpperPane].TopOffset, 176);
@@ -207,7 +210,7 @@ TEST(LoadNewFile, TheActivePaneShowsTheNewFileAndSyncResetsTheOther) {
     EXPECT_EQ(slot.FullPath, c);
     EXPECT_EQ(slot.BareName, "c");
     EXPECT_EQ(slot.FileSize, 700);
-    EXPECT_TRUE(SameTime(slot.SavedTime.time, loaded_time));
+    EXPECT_EQ(slot.SavedTime.modified_ns, Nanoseconds(loaded_time));
     EXPECT_EQ(s.ActivePane, kUpperPane);
     EXPECT_TRUE(s.SyncMode);
     for (PaneId p : {kUpperPane, kLowerPane}) {
@@ -233,8 +236,9 @@ TEST(LoadNewFile, WithSyncOffTheOtherPaneStaysAsItWas) {
     const std::string a = dir.Write("a", CountingBytes(5000));
     const std::string b = dir.Write("b", CountingBytes(5000, 100));
     const std::string c = dir.Write("c", CountingBytes(700, 200));
-    const HeadlessResult result =
-        RunZrv(a, b, ScriptWords({"PgDn", "Down", "Tab", "Enter", "F9", "=" + c, "Enter", "F10"}));
+    const HeadlessResult result = RunZrv(
+        a, b,
+        ScriptWords({"PgDn", "Down", "Tab", "Enter", "@before", "F9", "=" + c, "Enter", "F10"}));
     ASSERT_EQ(result.exit_code, 0);
     const ProgramState& s = *result.state;
     EXPECT_EQ(s.view.file[kLowerPane].FullPath, c);
@@ -244,7 +248,7 @@ TEST(LoadNewFile, WithSyncOffTheOtherPaneStaysAsItWas) {
     EXPECT_FALSE(s.SyncMode);
     EXPECT_EQ(s.ActivePane, kLowerPane);
     // The upper pane's lines and title are as before F9.
-    const TextScreen& before = result.at_wait[4];
+    const TextScreen& before = result.screen_at("before");
     const TextScreen& after = ScreenBeforeLastKey(result);
     EXPECT_EQ(RowText(after, 0, 0, 34), RowText(before, 0, 0, 34));
     for (int row = 1; row <= 11; ++row) EXPECT_EQ(RowText(after, row), RowText(before, row));
@@ -259,25 +263,28 @@ TEST(LoadNewFile, ABlockDeviceOpens) {
     const std::string device = dir.Write("device", CountingBytes(5000, 7));
     auto counter = std::make_shared<OpenCounter>();
     const auto as_block_device = [device](FileOps& ops) {
-        auto real_stat = ops.stat;
-        ops.stat = [device, real_stat](const char* path, struct stat* info) {
-            const int result = real_stat(path, info);
-            if (path == device) info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
+        auto real_info_of_name = ops.info_of_name;
+        ops.info_of_name = [device, real_info_of_name](const char* path, FileInfo* info,
+                                                       FileFailure* failure) {
+            const bool result = real_info_of_name(path, info, failure);
+            if (path == device) info->kind = FileKind::BlockDevice;
             return result;
         };
-        auto device_fd = std::make_shared<int>(-1);
+        auto device_handle = std::make_shared<FileHandle>();
         auto real_open = ops.open;
-        ops.open = [device, device_fd, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (path == device) *device_fd = fd;
-            return fd;
+        ops.open = [device, device_handle, real_open](const char* path, FileAccess access,
+                                                      FileHandle* handle, FileFailure* failure) {
+            const bool opened = real_open(path, access, handle, failure);
+            if (opened && path == device) *device_handle = *handle;
+            return opened;
         };
-        auto real_fstat = ops.fstat;
-        ops.fstat = [device_fd, real_fstat](int fd, struct stat* info) {
-            const int result = real_fstat(fd, info);
-            if (fd == *device_fd) {
-                info->st_mode = (info->st_mode & ~S_IFMT) | S_IFBLK;
-                info->st_size = 0;
+        auto real_info = ops.info;
+        ops.info = [device_handle, real_info](FileHandle handle, FileInfo* info,
+                                              FileFailure* failure) {
+            const bool result = real_info(handle, info, failure);
+            if (handle == *device_handle) {
+                info->kind = FileKind::BlockDevice;
+                info->size = 0;
             }
             return result;
         };

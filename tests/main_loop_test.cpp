@@ -1,12 +1,13 @@
 // The main loop, the key table and the ways out.
-#include <gtest/gtest.h>
+#include "frame/main_loop.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
 
-#include "frame/main_loop.h"
 #include "program_state.h"
 #include "support/file_times.h"
 #include "support/fixture_files.h"
@@ -50,7 +51,8 @@ TEST(Exit, QuitKeysGiveTheUsersScreenBackWithCodeZero) {
 
 TEST(Exit, UnboundKeysChangeNothing) {
     ScratchFolder dir;
-    const std::string a = dir.Write("a", CountingBytes(900)), b = dir.Write("b", CountingBytes(901));
+    const std::string a = dir.Write("a", CountingBytes(900)),
+                      b = dir.Write("b", CountingBytes(901));
     const HeadlessResult result =
         RunZrv(a, b, Keys({key::PgDn, key::Ins, key::Del, 'x', key::Unknown, key::None, key::F10}));
     ASSERT_EQ(result.exit_code, 0);
@@ -62,14 +64,13 @@ TEST(Exit, UnboundKeysChangeNothing) {
 // gives them back their times to the nanosecond, F10 and Esc leave the times of the edits.
 TEST(Exit, ShiftF10PutsBothModificationTimesBack) {
     ScratchFolder dir;
-    const timespec old_time = {1000000000, 123456789};
+    const timespec old_time = {1000000000, 123456700};  // in the 100 ns steps Windows keeps too
     for (KeyCode quit : {key::ShiftF10, key::F10, key::Esc}) {
         const std::string a = dir.Write("a", "hello"), b = dir.Write("b", "world");
         SetMTime(a, old_time);
         SetMTime(b, old_time);
-        const HeadlessResult result =
-            RunZrv(a, b, Keys({key::F4, '4', 'a', key::Enter, key::Tab, key::Right, key::ShiftF4,
-                               quit}));
+        const HeadlessResult result = RunZrv(
+            a, b, Keys({key::F4, '4', 'a', key::Enter, key::Tab, key::Right, key::ShiftF4, quit}));
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_EQ(dir.Read("a"), std::vector<uint8_t>({'J', 'e', 'l', 'l', 'o'}));
         EXPECT_EQ(dir.Read("b"), std::vector<uint8_t>({'w', 'e', 'r', 'l', 'd'}));
@@ -81,7 +82,8 @@ TEST(Exit, ShiftF10PutsBothModificationTimesBack) {
 
 TEST(MainLoop, TabAndSpaceSwitchPanesAlike) {
     ScratchFolder dir;
-    const std::string a = dir.Write("a", CountingBytes(400)), b = dir.Write("b", CountingBytes(400));
+    const std::string a = dir.Write("a", CountingBytes(400)),
+                      b = dir.Write("b", CountingBytes(400));
     for (KeyCode sw : {key::Tab, key::Space}) {
         const HeadlessResult result = RunZrv(a, b, Keys({sw, key::Down, key::F10}));
         EXPECT_EQ(result.state->ActivePane, kLowerPane);

@@ -37,11 +37,11 @@ packages_of() {
     case "$1" in
         build) echo "cmake g++ make libncurses-dev" ;;
         tests) echo "libgtest-dev libgmock-dev tmux groff-base" ;;
-        bench) echo "libbenchmark-dev" ;;
-        clang) echo "clang-14 libclang-rt-14-dev" ;;
+        bench) echo "libbenchmark-dev xdelta3" ;;
+        clang) echo "clang-14 libclang-rt-14-dev clang-format-14" ;;
         portable) echo "g++-mingw-w64-x86-64-posix" ;;
         windows) echo "g++-mingw-w64-x86-64-posix wine" ;;
-        all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev" ;;
+        all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev xdelta3" ;;
         -) ;;
         *) echo "$1" ;;
     esac

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr timespec kOldTime = {1000000000, 123456789};
+// Finer than a second, in the 100 ns steps that Windows keeps too.
+constexpr timespec kOldTime = {1000000000, 123456700};
 
 // Counts the opens for writing and the writes of every kind.
 struct WriteSpy {
@@ -32,19 +33,22 @@ HeadlessResult RunCounting(const std::string& a, const std::string& b,
     config.keys = std::move(keys);
     config.adjust_file_ops = [spy](FileOps& ops) {
         auto real_open = ops.open;
-        ops.open = [spy, real_open](const char* path, int flags, mode_t mode) {
-            if ((flags & O_ACCMODE) != O_RDONLY) ++spy->writable_opens;
-            return real_open(path, flags, mode);
+        ops.open = [spy, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                    FileFailure* failure) {
+            if (access != FileAccess::Read) ++spy->writable_opens;
+            return real_open(path, access, handle, failure);
         };
-        auto real_pwrite = ops.pwrite;
-        ops.pwrite = [spy, real_pwrite](int fd, const void* buffer, size_t count, off_t offset) {
+        auto real_write_at = ops.write_at;
+        ops.write_at = [spy, real_write_at](FileHandle handle, const void* buffer, int64_t count,
+                                            int64_t offset, FileFailure* failure) {
             ++spy->writes;
-            return real_pwrite(fd, buffer, count, offset);
+            return real_write_at(handle, buffer, count, offset, failure);
         };
         auto real_write = ops.write;
-        ops.write = [spy, real_write](int fd, const void* buffer, size_t count) {
+        ops.write = [spy, real_write](FileHandle handle, const void* buffer, int64_t count,
+                                      FileFailure* failure) {
             ++spy->writes;
-            return real_write(fd, buffer, count);
+            return real_write(handle, buffer, count, failure);
         };
     };
     return RunHeadless(std::move(config));
@@ -55,14 +59,13 @@ TEST(MatchByte, NothingIsOpenedWhenThereIsNothingToCopy) {
         const char* what;
         std::vector<uint8_t> first;
         std::vector<uint8_t> second;
-        std::vector<KeyCode> moves;
+        std::string moves;  // key script
     };
     const std::vector<Case> cases = {
-        {"the bytes are equal", CountingBytes(64), CountingBytes(64), {key::Down, key::Right}},
+        {"the bytes are equal", CountingBytes(64), CountingBytes(64), "Down Right"},
         // Offset 40: the second file ends at 20, so its pane shows no byte there.
         {"the other pane shows no byte there", CountingBytes(64, 1), CountingBytes(20),
-         {key::Down, key::Down, key::Right, key::Right, key::Right, key::Right, key::Right,
-          key::Right, key::Right, key::Right}},
+         "Down Down Right*8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,13 +74,9 @@ TEST(MatchByte, NothingIsOpenedWhenThereIsNothingToCopy) {
         const std::string b = dir.Write("b", c.second);
         SetMTime(a, kOldTime);
         SetMTime(b, kOldTime);
-        std::vector<KeyCode> codes = c.moves;
-        codes.push_back(key::ShiftF4);
-        codes.push_back(key::F10);
-        std::vector<HeadlessKey> keys;
-        for (KeyCode code : codes) keys.push_back(HeadlessKey{code, false});
         auto spy = std::make_shared<WriteSpy>();
-        const HeadlessResult result = RunCounting(a, b, std::move(keys), spy);
+        const HeadlessResult result =
+            RunCounting(a, b, ScriptSteps(c.moves + " @before S-F4 F10"), spy);
         ASSERT_EQ(result.exit_code, 0);
         EXPECT_EQ(spy->writable_opens, 0);
         EXPECT_EQ(spy->writes, 0);
@@ -85,8 +84,7 @@ TEST(MatchByte, NothingIsOpenedWhenThereIsNothingToCopy) {
         EXPECT_TRUE(SameTime(MTimeOf(a), kOldTime));
         EXPECT_TRUE(SameTime(MTimeOf(b), kOldTime));
         // The screen before Shift-F4 and after it are the same.
-        const size_t before = c.moves.size();
-        EXPECT_TRUE(result.at_wait[before] == ScreenBeforeLastKey(result));
+        EXPECT_TRUE(result.screen_at("before") == ScreenBeforeLastKey(result));
     }
 }
 

@@ -119,10 +119,10 @@ TEST(NameText, SearchBoxHeadingCutsAfterWholeCharacters) {
     };
     const std::string b = dir.Write("b", "xyz");
     for (const Case& c : cases) {
-        const HeadlessResult run = RunZrv(dir.Write(c.name, "xyz"), b, KeysThenQuit({key::F7, key::Esc}));
+        const HeadlessResult run = RunScript(dir.Write(c.name, "xyz"), b, "F7 @box Esc F10");
         ASSERT_EQ(run.exit_code, 0);
-        EXPECT_EQ(RowText(run.at_wait.at(1), 8, 7, 69), c.heading);
-        EXPECT_EQ(CharAt(run.at_wait.at(1), 70, 8), 0xBA);
+        EXPECT_EQ(RowText(run.screen_at("box"), 8, 7, 69), c.heading);
+        EXPECT_EQ(CharAt(run.screen_at("box"), 70, 8), 0xBA);
     }
 }
 

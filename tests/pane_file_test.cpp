@@ -16,6 +16,7 @@
 #include "support/descriptors.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/session.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
@@ -60,8 +61,8 @@ TEST(PaneFile, NamesAreExpandedOrKeptAsTyped) {
         struct stat info {};
         ASSERT_EQ(::stat(full.c_str(), &info), 0);
         EXPECT_TRUE(opened.SavedTime.valid);
-        EXPECT_EQ(opened.SavedTime.time.tv_sec, info.st_mtim.tv_sec);
-        EXPECT_EQ(opened.SavedTime.time.tv_nsec, info.st_mtim.tv_nsec);
+        EXPECT_EQ(opened.SavedTime.modified_ns,
+                  int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec);
         EXPECT_EQ(files.IoResult, 0);
         CloseFile(files, opened.file);
     }
@@ -97,22 +98,23 @@ TEST(PaneFile, RefusalsLeaveTheShownFilesAlone) {
         {"a relative name with the current folder gone", "good", PathForm::Expanded,
          OpenOutcome::NotFound,
          [](FileOps& ops) {
-             ops.current_directory = [](std::string*) {
-                 errno = ENOENT;
+             ops.current_directory = [](std::string*, FileFailure* failure) {
+                 *failure = FailureFromErrno(ENOENT);
                  return false;
              };
          }},
         {"a file that cannot be measured", good, PathForm::AsTyped, OpenOutcome::NotFound,
          [](FileOps& ops) {
              // The open's own look at the file works; the next one, measuring it, fails.
-             auto real_fstat = ops.fstat;
+             auto real_info = ops.info;
              auto calls = std::make_shared<int>(0);
-             ops.fstat = [real_fstat, calls](int fd, struct stat* info) {
+             ops.info = [real_info, calls](FileHandle handle, FileInfo* info,
+                                           FileFailure* failure) {
                  if (++*calls == 2) {
-                     errno = EIO;
-                     return -1;
+                     *failure = FailureFromErrno(EIO);
+                     return false;
                  }
-                 return real_fstat(fd, info);
+                 return real_info(handle, info, failure);
              };
          }},
     };
@@ -130,7 +132,7 @@ TEST(PaneFile, RefusalsLeaveTheShownFilesAlone) {
         EXPECT_EQ(files.IoResult, 0);
         EXPECT_EQ(OpenDescriptors(), descriptors_before);
         for (PaneId p : {kUpperPane, kLowerPane}) {
-            EXPECT_EQ(s.view.file[p].file.fd, view_before.file[p].file.fd);
+            EXPECT_EQ(s.view.file[p].file.handle, view_before.file[p].file.handle);
             EXPECT_TRUE(s.view.file[p].file.is_open);
             EXPECT_EQ(s.view.file[p].FullPath, view_before.file[p].FullPath);
             EXPECT_EQ(s.view.pane[p].TopOffset, view_before.pane[p].TopOffset);
@@ -150,19 +152,19 @@ TEST(PaneFile, InstalledFileIsShownFromItsStartUnderItsTitle) {
     }
     const PaneState lower_before = s.view.pane[kLowerPane];
     const std::string lower_title = RowText(s.screen, s.geo.TitleRow[kLowerPane], 0, 34);
-    const int old_fd = s.view.file[kUpperPane].file.fd;
+    const int old_fd = Fd(s.view.file[kUpperPane].file.handle);
 
     const std::string name = dir.Write("c.bin", CountingBytes(700, 200));
     FileSlot opened;
     ASSERT_EQ(OpenFileForPane(s.files, name, PathForm::AsTyped, opened), OpenOutcome::Opened);
-    const int new_fd = opened.file.fd;
+    const int new_fd = Fd(opened.file.handle);
     const int descriptors = OpenDescriptors();
     InstallPaneFile(s, kUpperPane, std::move(opened));
     EXPECT_FALSE(opened.file.is_open);
 
     // The descriptor that passed the checks is the pane's; the old one is closed.
     const FileSlot& slot = s.view.file[kUpperPane];
-    EXPECT_EQ(slot.file.fd, new_fd);
+    EXPECT_EQ(Fd(slot.file.handle), new_fd);
     EXPECT_TRUE(DescriptorClosed(old_fd));
     EXPECT_EQ(OpenDescriptors(), descriptors - 1);
     EXPECT_EQ(slot.FullPath, name);
@@ -246,12 +248,13 @@ TEST(PaneFile, AFailedFirstReadOfTheInstalledFileIsFatal) {
     auto doomed_fd = std::make_shared<int>(-1);
     config.adjust_file_ops = [doomed_fd](FileOps& ops) {
         auto real_read = ops.read;
-        ops.read = [doomed_fd, real_read](int fd, void* buffer, size_t count) -> ssize_t {
-            if (fd == *doomed_fd) {
-                errno = EIO;
+        ops.read = [doomed_fd, real_read](FileHandle handle, void* buffer, int64_t count,
+                                          FileFailure* failure) -> int64_t {
+            if (Fd(handle) == *doomed_fd) {
+                *failure = FailureFromErrno(EIO);
                 return -1;
             }
-            return real_read(fd, buffer, count);
+            return real_read(handle, buffer, count, failure);
         };
     };
     auto session = StartHeadlessSession(std::move(config));
@@ -259,7 +262,7 @@ TEST(PaneFile, AFailedFirstReadOfTheInstalledFileIsFatal) {
     ProgramState& s = session->state();
     FileSlot opened;
     ASSERT_EQ(OpenFileForPane(s.files, doomed, PathForm::AsTyped, opened), OpenOutcome::Opened);
-    *doomed_fd = opened.file.fd;
+    *doomed_fd = Fd(opened.file.handle);
     EXPECT_ANY_THROW(InstallPaneFile(s, kUpperPane, std::move(opened)));
     ASSERT_FALSE(session->result.at_wait.empty());
     EXPECT_TRUE(ScreenShows(session->result.at_wait.back(), "Disk I/O error"));

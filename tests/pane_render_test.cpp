@@ -1,14 +1,16 @@
 // The browsing screen's layout: frame, titles, data lines, address columns, cursor colours.
+#include "view/pane_render.h"
+
 #include <gtest/gtest.h>
 
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/native_names.h"
 #include "support/session.h"
 #include "system/number_text.h"
 #include "system/screen_services.h"
 #include "view/file_window.h"
-#include "view/pane_render.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ TEST(ShortenPath, CutsTheNameFirstThenGrowsOneEllipsisLeftwards) {
         {"a-relative-name-without-any-slash-in-it.bin", "...ame-without-any-slash-in-it.bin"},
     };
     for (const Case& c : cases) {
-        const std::string shown = ShortenPath(c.path);
-        EXPECT_EQ(shown, c.shown) << c.path;
+        const std::string shown = ShortenPath(NativeName(c.path));
+        EXPECT_EQ(shown, NativeName(c.shown)) << c.path;
         EXPECT_LE(shown.size(), 34u) << c.path;
     }
 }

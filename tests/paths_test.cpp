@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/posix_handle.h"
+
 namespace {
 
 FileLayer LayerInFolder(const std::string& folder) {
     FileLayer layer;
-    layer.ops.current_directory = [folder](std::string* directory) {
+    layer.ops.current_directory = [folder](std::string* directory, FileFailure*) {
         *directory = folder;
         return true;
     };
@@ -87,7 +89,8 @@ TEST(Paths, ExpandPathTable) {
 TEST(Paths, ExpandPathUsesTheRealCurrentDirectory) {
     FileLayer layer;
     std::string current;
-    ASSERT_TRUE(layer.ops.current_directory(&current));
+    FileFailure failure;
+    ASSERT_TRUE(layer.ops.current_directory(&current, &failure));
     std::string expanded;
     ASSERT_TRUE(ExpandPath(layer, "x/../name", &expanded));
     EXPECT_EQ(expanded, (current == "/" ? "" : current) + "/name");
@@ -100,8 +103,8 @@ TEST(Paths, ExpandPathRefusesARelativeNameWithoutACurrentDirectory) {
     };
     for (const Failure f : {Failure{ENOENT, kIoNotFound}, Failure{EACCES, kIoAccessDenied}}) {
         FileLayer layer;
-        layer.ops.current_directory = [error = f.error](std::string*) {
-            errno = error;
+        layer.ops.current_directory = [error = f.error](std::string*, FileFailure* failure) {
+            *failure = FailureFromErrno(error);
             return false;
         };
         for (const std::string relative : {"a.bin", "", "../x"}) {

@@ -1,6 +1,5 @@
 // The read-only mode: `zrv --read-only FILE1 FILE2` opens every shown file for reading only;
 // F4 and Shift-F4 write nothing and say why, Shift-F10 sets no time, F2 still writes reports.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,13 +41,13 @@ TEST(ReadOnly, TheOptionIsTakenOnlyAsTheFirstWord) {
     }
 }
 
-// What the file layer was asked: every open with its flags, and every time set.
+// What the file layer was asked: every open with its access, and every time set.
 struct FileCalls {
-    std::vector<std::pair<std::string, int>> opens;
+    std::vector<std::pair<std::string, FileAccess>> opens;
     int times_set = 0;
     bool OpenedForWriting(const std::string& name) const {
-        for (const auto& [path, flags] : opens) {
-            if (path == name && (flags & O_ACCMODE) != O_RDONLY) return true;
+        for (const auto& [path, access] : opens) {
+            if (path == name && access != FileAccess::Read) return true;
         }
         return false;
     }
@@ -66,14 +65,16 @@ HeadlessResult RunWatched(std::vector<std::string> args, const std::string& scri
     config.keys = ScriptSteps(script);
     config.adjust_file_ops = [calls](FileOps& ops) {
         auto real_open = ops.open;
-        ops.open = [calls, real_open](const char* path, int flags, mode_t mode) {
-            calls->opens.emplace_back(path, flags);
-            return real_open(path, flags, mode);
+        ops.open = [calls, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                      FileFailure* failure) {
+            calls->opens.emplace_back(path, access);
+            return real_open(path, access, handle, failure);
         };
-        auto real_futimens = ops.futimens;
-        ops.futimens = [calls, real_futimens](int fd, const struct timespec times[2]) {
+        auto real_set_modified = ops.set_modified;
+        ops.set_modified = [calls, real_set_modified](FileHandle handle, int64_t modified_ns,
+                                                      FileFailure* failure) {
             ++calls->times_set;
-            return real_futimens(fd, times);
+            return real_set_modified(handle, modified_ns, failure);
         };
     };
     return RunHeadless(std::move(config));
@@ -93,7 +94,7 @@ TEST(ReadOnly, TheWritingKeysWriteNothingAndSayWhy) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", "abcdef");
     const std::string b = dir.Write("b.bin", "xbcdeg");
-    const timespec old_time{1000000000, 123456789};
+    const timespec old_time{1000000000, 123456700};  // in the 100 ns steps Windows keeps too
     SetMTime(a, old_time);
     SetMTime(b, old_time);
     const std::string script =

@@ -15,6 +15,7 @@
 #include "frame/main_loop.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/report_fixture.h"
 #include "view/pane_state.h"
 
@@ -51,9 +52,9 @@ TEST(ReportContent, TheWorkedExample) {
               "2 differences found\r\n"
               "\r\n"
               "File " +
-                  dir.path + "/OLD.BIN is longer\r\n");
+                  dir.Path("OLD.BIN") + " is longer\r\n");
     // 122 bytes with the full path C:\WORK\OLD.BIN of 15 characters.
-    EXPECT_EQ(report.size(), 122 - 15 + (dir.path + "/OLD.BIN").size());
+    EXPECT_EQ(report.size(), 122 - 15 + dir.Path("OLD.BIN").size());
 
     const std::string same = dir.Write("SAME.BIN", new_bytes);
     EXPECT_EQ(ReportOf(dir, new_bin, same),
@@ -118,20 +119,23 @@ TEST(ReportContent, TheLineBufferIsWrittenWhenFull) {
     const Bytes second = ChangedRun(first, 100, 10000);
     const std::string a = dir.Write("a.bin", first);
     const std::string b = dir.Write("b.bin", second);
-    auto sizes = std::make_shared<std::vector<size_t>>();
+    auto sizes = std::make_shared<std::vector<int64_t>>();
     HeadlessConfig config;
     config.adjust_file_ops = [sizes](FileOps& ops) {
         const auto real_write = ops.write;
-        ops.write = [sizes, real_write](int fd, const void* buffer, size_t count) {
+        ops.write = [sizes, real_write](FileHandle handle, const void* buffer, int64_t count,
+                                        FileFailure* failure) {
             sizes->push_back(count);
-            return real_write(fd, buffer, count);
+            return real_write(handle, buffer, count, failure);
         };
     };
     EXPECT_EQ(ReportOf(dir, a, b, config), ReferenceReport(first, second, a, b));
     const std::string header = "Comparing a.bin and b.bin\r\n";
     const std::string closing = "\r\n10000 differences found\r\n";
-    const std::vector<size_t> want = {header.size(), kReportLineBufferSize, kReportLineBufferSize,
-                                      (10000 - 2 * 3854) * 17, closing.size()};
+    const std::vector<int64_t> want = {static_cast<int64_t>(header.size()),
+                                       int64_t{kReportLineBufferSize},
+                                       int64_t{kReportLineBufferSize}, (10000 - 2 * 3854) * 17,
+                                       static_cast<int64_t>(closing.size())};
     EXPECT_EQ(*sizes, want);
 }
 
@@ -162,12 +166,16 @@ TEST(ReportContent, FilesThatChangeSizeDuringTheComparison) {
         HeadlessConfig config;
         config.adjust_file_ops = [changed, b, size = c.new_size](FileOps& ops) {
             const auto real_read = ops.read;
-            ops.read = [changed, b, size, real_read](int fd, void* buffer, size_t count) {
-                if (!*changed && count > static_cast<size_t>(kWindowSize)) {
+            ops.read = [changed, b, size, real_read](FileHandle handle, void* buffer, int64_t count,
+                                                     FileFailure* failure) {
+                if (!*changed && count > kWindowSize) {
                     *changed = true;
-                    if (::truncate(b.c_str(), size) != 0) return ssize_t{-1};
+                    if (::truncate(b.c_str(), size) != 0) {
+                        *failure = FailureFromErrno(errno);
+                        return int64_t{-1};
+                    }
                 }
-                return real_read(fd, buffer, count);
+                return real_read(handle, buffer, count, failure);
             };
         };
         const std::string report = ReportOf(dir, a, b, config);

@@ -21,6 +21,7 @@
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/report_fixture.h"
 #include "support/run_binary.h"
 #include "view/file_window.h"
@@ -240,6 +241,56 @@ int RunInProcess(FakeConsole& console, const std::vector<std::string>& args,
     return RunReportMode(*state, console.Table());
 }
 
+// A file to compare that exists but is refused is told with its reason, in the very line that
+// start-up ends with for the same names.
+TEST(ReportMode, ARefusedFileToCompareIsToldWithItsReasonAsStartUpTellsIt) {
+    ScratchFolder dir;
+    const std::string a = dir.Write("a.bin", CountingBytes(100));
+    const std::string b = dir.Write("b.bin", CountingBytes(100, 1));
+    const std::string locked = dir.Write("locked.bin", CountingBytes(100, 2));
+    const std::string folder = dir.Path("adir");
+    const std::string fifo = dir.Path("fifo");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The system refuses this one name, as it would a file the user may not read.
+    const auto refuse_locked = [locked](FileOps& ops) {
+        ops.open = [locked, open = ops.open](const char* path, FileAccess access,
+                                             FileHandle* handle, FileFailure* failure) {
+            if (locked != path) return open(path, access, handle, failure);
+            *failure = FailureFromErrno(EACCES);
+            return false;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::string first, second;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", folder, b, "File not found " + folder + " (a directory)\n"},
+        {"a FIFO, second", a, fifo, "File not found " + fifo + " (not a regular file)\n"},
+        {"a name the system refuses", locked, b,
+         "File not found " + locked + " (permission denied)\n"},
+        {"a missing name", dir.Path("nope"), b, "File not found " + dir.Path("nope") + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeConsole console;
+        console.terminal = false;
+        EXPECT_EQ(RunInProcess(console, {"zrv", "--report", dir.Path("out.txt"), c.first, c.second},
+                               refuse_locked),
+                  2);
+        ASSERT_EQ(console.written.size(), 1u);
+        EXPECT_EQ(console.written[0].second, c.line);
+
+        HeadlessConfig config;
+        config.args = {"zrv", c.first, c.second};
+        config.adjust_file_ops = refuse_locked;
+        const HeadlessResult start_up = RunHeadless(std::move(config));
+        EXPECT_EQ(start_up.error_output, c.line);
+    }
+}
+
 // A file that shrinks while the report is written ends the comparison there: exit 1, and the
 // report's last line tells which file ended where, the same lines as F2 writes.
 TEST(ReportMode, AFileThatShrinksDuringTheRun) {
@@ -262,12 +313,16 @@ TEST(ReportMode, AFileThatShrinksDuringTheRun) {
         // The second file loses all but its first 100 bytes at the comparison's first read.
         const auto shrink_at_first_block = [b](FileOps& ops) {
             auto shrunk = std::make_shared<bool>(false);
-            ops.read = [b, shrunk, real_read = ops.read](int fd, void* buffer, size_t count) {
-                if (!*shrunk && count > static_cast<size_t>(kWindowSize)) {
+            ops.read = [b, shrunk, real_read = ops.read](FileHandle handle, void* buffer,
+                                                         int64_t count, FileFailure* failure) {
+                if (!*shrunk && count > kWindowSize) {
                     *shrunk = true;
-                    if (::truncate(b.c_str(), 100) != 0) return ssize_t{-1};
+                    if (::truncate(b.c_str(), 100) != 0) {
+                        *failure = FailureFromErrno(errno);
+                        return int64_t{-1};
+                    }
                 }
-                return real_read(fd, buffer, count);
+                return real_read(handle, buffer, count, failure);
             };
         };
         FakeConsole quiet;
@@ -312,12 +367,13 @@ TEST(ReportMode, ARefusedOutIsToldWithTheSystemsReason) {
         FakeConsole console;
         console.terminal = false;
         const int code = RunInProcess(console, {"zrv", "--report", out, a, b}, [&](FileOps& ops) {
-            ops.open = [&, open = ops.open](const char* path, int flags, mode_t mode) {
+            ops.open = [&, open = ops.open](const char* path, FileAccess access, FileHandle* handle,
+                                            FileFailure* failure) {
                 if (out == path) {
-                    errno = error;
-                    return -1;
+                    *failure = FailureFromErrno(error);
+                    return false;
                 }
-                return open(path, flags, mode);
+                return open(path, access, handle, failure);
             };
         });
         EXPECT_EQ(code, 2);

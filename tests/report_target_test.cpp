@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/fixture_files.h"
+#include "support/posix_handle.h"
 
 namespace {
 
@@ -25,17 +26,22 @@ TEST(ReportTarget, WriteKeepingOpensWithoutEmptyingAndNeverBlocks) {
     const std::string name = dir.Write("old", "old content");
     FileLayer layer;
     const auto real_open = layer.ops.open;
+    FileAccess seen_access = FileAccess::Read;
     int seen_flags = 0;
-    layer.ops.open = [&](const char* path, int flags, mode_t mode) {
-        seen_flags = flags;
-        return real_open(path, flags, mode);
+    layer.ops.open = [&](const char* path, FileAccess access, FileHandle* handle,
+                         FileFailure* failure) {
+        seen_access = access;
+        seen_flags = OpenFlags(access);
+        return real_open(path, access, handle, failure);
     };
     DiskFile file;
     ASSERT_EQ(OpenFile(layer, name, file, OpenMode::WriteKeeping), 0);
+    EXPECT_EQ(seen_access, FileAccess::WriteKeeping);
     EXPECT_EQ(seen_flags & O_ACCMODE, O_WRONLY);
     EXPECT_EQ(seen_flags & (O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC),
               O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    EXPECT_EQ(::fcntl(file.fd, F_GETFL) & O_NONBLOCK, 0) << "non-blocking only for the open";
+    EXPECT_EQ(::fcntl(Fd(file.handle), F_GETFL) & O_NONBLOCK, 0)
+        << "non-blocking only for the open";
     EXPECT_EQ(Text(dir.Read("old")), "old content");
     WriteBlock(layer, file, "NEW", 3);
     EXPECT_EQ(Text(dir.Read("old")), "NEW content");
@@ -124,15 +130,15 @@ TEST(ReportTarget, AnOpenOutputThatIsACompareFileIsRefused) {
     for (const auto& [name, outcome] :
          {std::pair{second, TargetOutcome::IsCompared}, std::pair{other, TargetOutcome::Opened}}) {
         DiskFile output;
-        output.fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
-        ASSERT_GE(output.fd, 0);
+        output.handle = FileHandle{::open(name.c_str(), O_WRONLY | O_APPEND)};
+        ASSERT_GE(output.handle.value, 0);
         output.is_open = true;
         uint16_t code = 0;
         EXPECT_EQ(CheckOutputTarget(layer, output, ComparedFiles{&a, &b}, &code), outcome);
         CloseFile(layer, output);
     }
     DiskFile closed;
-    closed.fd = 1000;  // no such descriptor
+    closed.handle = FileHandle{1000};  // no such descriptor
     closed.is_open = true;
     uint16_t code = 0;
     EXPECT_EQ(CheckOutputTarget(layer, closed, ComparedFiles{&a, &b}, &code),
@@ -142,8 +148,8 @@ TEST(ReportTarget, AnOpenOutputThatIsACompareFileIsRefused) {
     // Open, but for reading only (a closed standard output held on /dev/null): a write would
     // fail with EBADF, and so does the check.
     DiskFile reading;
-    reading.fd = ::open(other.c_str(), O_RDONLY);
-    ASSERT_GE(reading.fd, 0);
+    reading.handle = FileHandle{::open(other.c_str(), O_RDONLY)};
+    ASSERT_GE(reading.handle.value, 0);
     reading.is_open = true;
     code = 0;
     EXPECT_EQ(CheckOutputTarget(layer, reading, ComparedFiles{&a, &b}, &code),
@@ -165,22 +171,24 @@ TEST(ReportTarget, TheFileACompareLoopDeviceReadsIsRefused) {
     const std::string other = dir.Write("other.img", "other bytes");
     ASSERT_EQ(::link(image.c_str(), dir.Path("image link").c_str()), 0);
 
+    // What the look-up answers for the stand-in.
+    enum class LookUp { Image, NothingBound, Fails };
     struct Case {
         const char* what;
         bool is_block_device;  // the stand-in is marked as a block device
-        int lookup_error;      // 0: the look-up gives the image as its backing file
+        LookUp look_up;
         std::string name;
         TargetOutcome outcome;
     };
     const std::vector<Case> cases = {
-        {"the backing file", true, 0, image, TargetOutcome::IsCompared},
-        {"the backing file by another name", true, 0, dir.Path("image link"),
+        {"the backing file", true, LookUp::Image, image, TargetOutcome::IsCompared},
+        {"the backing file by another name", true, LookUp::Image, dir.Path("image link"),
          TargetOutcome::IsCompared},
-        {"another file", true, 0, dir.Path("report.txt"), TargetOutcome::Opened},
-        {"no loop device", true, ENOTTY, image, TargetOutcome::Opened},
-        {"a loop device with no file bound", true, ENXIO, image, TargetOutcome::Opened},
-        {"a look-up that fails", true, EIO, image, TargetOutcome::Failed},
-        {"a regular file is not looked up", false, 0, image, TargetOutcome::Opened},
+        {"another file", true, LookUp::Image, dir.Path("report.txt"), TargetOutcome::Opened},
+        {"no loop device, or one with no file bound", true, LookUp::NothingBound, image,
+         TargetOutcome::Opened},
+        {"a look-up that fails", true, LookUp::Fails, image, TargetOutcome::Failed},
+        {"a regular file is not looked up", false, LookUp::Image, image, TargetOutcome::Opened},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,16 +200,19 @@ TEST(ReportTarget, TheFileACompareLoopDeviceReadsIsRefused) {
         ASSERT_EQ(OpenFile(layer, device, loop, OpenMode::Read), 0);
         ASSERT_EQ(OpenFile(layer, other, b, OpenMode::Read), 0);
         loop.is_block_device = c.is_block_device;
-        std::vector<int> looked_up;
-        layer.ops.loop_backing = [&](int fd, dev_t* backing_device, ino_t* backing_inode) {
-            looked_up.push_back(fd);
-            if (fd != loop.fd || c.lookup_error != 0) {
-                errno = fd != loop.fd ? ENOTTY : c.lookup_error;
-                return -1;
+        std::vector<FileHandle> looked_up;
+        layer.ops.loop_backing = [&](FileHandle handle, bool* bound, FileIdentity* backing,
+                                     FileFailure* failure) {
+            looked_up.push_back(handle);
+            *bound = false;
+            if (handle != loop.handle || c.look_up == LookUp::NothingBound) return true;
+            if (c.look_up == LookUp::Fails) {
+                *failure = FailureFromErrno(EIO);
+                return false;
             }
-            *backing_device = image_info.st_dev;
-            *backing_inode = image_info.st_ino;
-            return 0;
+            *bound = true;
+            *backing = FileIdentity{image_info.st_dev, image_info.st_ino};
+            return true;
         };
         uint16_t code = 0;
         EXPECT_EQ(OpenReportTarget(layer, c.name, ComparedFiles{&loop, &b}, target, &code),
@@ -209,7 +220,8 @@ TEST(ReportTarget, TheFileACompareLoopDeviceReadsIsRefused) {
         EXPECT_EQ(layer.IoResult, 0);
         EXPECT_EQ(code, c.outcome == TargetOutcome::Failed ? kOtherErrorBase + EIO : 0);
         // Only the file marked as a block device is looked up.
-        EXPECT_EQ(looked_up, c.is_block_device ? std::vector<int>{loop.fd} : std::vector<int>{});
+        EXPECT_EQ(looked_up, c.is_block_device ? std::vector<FileHandle>{loop.handle}
+                                               : std::vector<FileHandle>{});
         if (c.outcome != TargetOutcome::Opened) {
             EXPECT_EQ(Text(dir.Read("disk.img")), "the image's bytes");
         }
@@ -226,11 +238,11 @@ TEST(ReportTarget, TheSystemsLoopLookUpOfAFileThatIsNoLoopDevice) {
     const std::string name = dir.Write("plain", "bytes");
     const int fd = ::open(name.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    dev_t device{};
-    ino_t inode{};
-    errno = 0;
-    EXPECT_EQ(SystemFileOps().loop_backing(fd, &device, &inode), -1);
-    EXPECT_TRUE(errno == ENOTTY || errno == EINVAL) << errno;
+    bool bound = true;
+    FileIdentity backing;
+    FileFailure failure;
+    EXPECT_TRUE(SystemFileOps().loop_backing(FileHandle{fd}, &bound, &backing, &failure));
+    EXPECT_FALSE(bound);
     ::close(fd);
 }
 

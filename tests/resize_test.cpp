@@ -16,6 +16,7 @@
 #include "frame/main_loop.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/session.h"
 #include "system/box_scaffold.h"
 #include "system/dialog_boxes.h"
@@ -255,12 +256,13 @@ TEST(Resize, AFatalMessageIsDrawnAgainAndStillWaits) {
         config.args = {"zrv", f.a, f.b};
         config.keys = ScriptSteps(std::string("C-End @fatal ") + sizes + " @after Enter");
         config.adjust_file_ops = [&reads](FileOps& ops) {
-            ops.read = [&reads, read = ops.read](int fd, void* buffer, size_t count) -> ssize_t {
+            ops.read = [&reads, read = ops.read](FileHandle handle, void* buffer, int64_t count,
+                                                 FileFailure* failure) -> int64_t {
                 if (++reads > 2) {  // the two start windows are read, nothing after them
-                    errno = EIO;
+                    *failure = FailureFromErrno(EIO);
                     return -1;
                 }
-                return read(fd, buffer, count);
+                return read(handle, buffer, count, failure);
             };
         };
         const HeadlessResult run = RunHeadless(std::move(config));
@@ -395,14 +397,16 @@ TEST(Resize, TheTargetStaysAndNothingIsWritten) {
         "resize 50 F7 =41 resize 30 Enter resize 25 F3 =1 resize 40 Enter F5 resize 20 Esc "
         "F1 resize 30 S-F7 resize 50 Enter + resize 25 F10");
     config.adjust_file_ops = [&writes, &opened_for_writing](FileOps& ops) {
-        ops.write = [&writes, write = ops.write](int fd, const void* buffer, size_t count) {
+        ops.write = [&writes, write = ops.write](FileHandle handle, const void* buffer,
+                                                 int64_t count, FileFailure* failure) {
             ++writes;
-            return write(fd, buffer, count);
+            return write(handle, buffer, count, failure);
         };
-        ops.open = [&opened_for_writing, open = ops.open](const char* path, int flags,
-                                                          mode_t mode) {
-            if ((flags & O_ACCMODE) != O_RDONLY) ++opened_for_writing;
-            return open(path, flags, mode);
+        ops.open = [&opened_for_writing, open = ops.open](const char* path, FileAccess access,
+                                                          FileHandle* handle,
+                                                          FileFailure* failure) {
+            if (access != FileAccess::Read) ++opened_for_writing;
+            return open(path, access, handle, failure);
         };
     };
     const HeadlessResult run = RunHeadless(std::move(config));

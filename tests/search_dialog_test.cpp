@@ -55,9 +55,9 @@ int64_t CursorOffset(const HeadlessResult& result) {
 
 TEST(SearchBox, FirstOpenShowsTheBoxWithEmptyFieldsAndTheCursorInTheHexField) {
     Files files = SmallFiles();
-    const HeadlessResult result = RunScript(files.a, files.b, "F7 Esc F10");
+    const HeadlessResult result = RunScript(files.a, files.b, "@browsing F7 @up Esc @closed F10");
     ASSERT_EQ(result.at_wait.size(), 3u);
-    const TextScreen& up = result.at_wait[1];
+    const TextScreen& up = result.screen_at("up");
     const ColorScheme& scheme = result.state->scheme;
     const ScreenTemplate& box = SearchTemplate();
     for (int r = 6; r <= 14; ++r) {
@@ -84,8 +84,8 @@ TEST(SearchBox, FirstOpenShowsTheBoxWithEmptyFieldsAndTheCursorInTheHexField) {
     EXPECT_EQ(up.cursor_row, kHexRow);
     EXPECT_EQ(up.cursor_shape, CursorShape::Line);
     // Esc: the screen is back, the cursor hidden, the console in AttrTitle.
-    EXPECT_EQ(result.at_wait[2].cells, result.at_wait[0].cells);
-    EXPECT_EQ(result.at_wait[2].cursor_shape, CursorShape::Hidden);
+    EXPECT_EQ(result.screen_at("closed").cells, result.screen_at("browsing").cells);
+    EXPECT_EQ(result.screen_at("closed").cursor_shape, CursorShape::Hidden);
 }
 
 struct FieldCase {
@@ -320,8 +320,8 @@ TEST(SearchBox, LongFileNameInTheHeadingStopsAtTheBoxEdge) {
     const std::string name(120, 'n');
     const std::string a = dir.Write(name, CountingBytes(100));
     const std::string b = dir.Write("b", CountingBytes(100));
-    const HeadlessResult result = RunScript(a, b, "F7 Esc F10");
-    const TextScreen& up = result.at_wait.at(1);
+    const HeadlessResult result = RunScript(a, b, "F7 @box Esc F10");
+    const TextScreen& up = result.screen_at("box");
     EXPECT_EQ(RowText(up, 8, 7, 69), "Search " + std::string(52, 'n') + " for");
     EXPECT_EQ(CharAt(up, 70, 8), 0xBA);
     EXPECT_EQ(RowText(up, 9, 3, 72), std::string(SearchTemplate().rows[3]));

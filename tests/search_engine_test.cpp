@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "host/path_style.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/session.h"
 #include "view/file_window.h"
 
@@ -46,6 +49,12 @@ bool ShowsAMessage(const TextScreen& screen) {
 
 void Append(std::vector<HeadlessKey>& keys, KeyCode code, int times = 1) {
     for (int i = 0; i < times; ++i) keys.push_back(HeadlessKey{code, false});
+}
+
+// The steps of a key script, such as a checkpoint "@message".
+void AppendScript(std::vector<HeadlessKey>& keys, const std::string& script) {
+    const std::vector<HeadlessKey> steps = ScriptSteps(script);
+    keys.insert(keys.end(), steps.begin(), steps.end());
 }
 
 // Keys that move the cursor from offset 0 to `offset` in a file of `size` bytes: on the last
@@ -92,7 +101,7 @@ Bytes RandomBytes(size_t n, unsigned seed) {
 
 // Counts the descriptors the program opens and closes, and can fail reads or swap a file.
 struct FileOpsSpy {
-    std::vector<int> opened;
+    std::vector<FileHandle> opened;
     int closes = 0;
     bool fail_search_reads = false;  // reads on any descriptor but the panes' own two fail
     std::string swap_name;           // at the first look at this name after start-up...
@@ -108,35 +117,40 @@ HeadlessResult RunWithSpy(const std::string& first, const std::string& second,
         auto real_open = ops.open;
         auto real_close = ops.close;
         auto real_read = ops.read;
-        auto real_stat = ops.stat;
-        ops.open = [spy, real_open](const char* path, int flags, mode_t mode) {
-            const int fd = real_open(path, flags, mode);
-            if (fd >= 0) spy->opened.push_back(fd);
-            return fd;
+        auto real_info_of_name = ops.info_of_name;
+        ops.open = [spy, real_open](const char* path, FileAccess access, FileHandle* handle,
+                                    FileFailure* failure) {
+            const bool opened = real_open(path, access, handle, failure);
+            if (opened) spy->opened.push_back(*handle);
+            return opened;
         };
-        ops.close = [spy, real_close](int fd) {
+        ops.close = [spy, real_close](FileHandle handle, FileFailure* failure) {
             ++spy->closes;
-            return real_close(fd);
+            return real_close(handle, failure);
         };
-        ops.read = [spy, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+        ops.read = [spy, real_read](FileHandle handle, void* buffer, int64_t count,
+                                    FileFailure* failure) -> int64_t {
             const bool pane_file =
-                spy->opened.size() >= 2 && (fd == spy->opened[0] || fd == spy->opened[1]);
+                spy->opened.size() >= 2 && (handle == spy->opened[0] || handle == spy->opened[1]);
             if (spy->fail_search_reads && !pane_file) {
-                errno = EIO;
+                *failure = FailureFromErrno(EIO);
                 return -1;
             }
-            return real_read(fd, buffer, count);
+            return real_read(handle, buffer, count, failure);
         };
-        ops.stat = [spy, real_stat](const char* path, struct stat* info) {
+        ops.info_of_name = [spy, real_info_of_name](const char* path, FileInfo* info,
+                                                    FileFailure* failure) {
             if (spy->opened.size() >= 2 && !spy->swap_name.empty() && spy->swap_name == path) {
+                std::error_code failed;
                 if (spy->swap_with.empty()) {
-                    std::remove(path);
+                    std::filesystem::remove(path, failed);
                 } else {
-                    std::rename(spy->swap_with.c_str(), path);
+                    std::filesystem::rename(spy->swap_with, path, failed);
                 }
+                EXPECT_FALSE(failed) << failed.message();
                 spy->swap_name.clear();
             }
-            return real_stat(path, info);
+            return real_info_of_name(path, info, failure);
         };
     };
     return RunHeadless(std::move(config));
@@ -182,6 +196,7 @@ TEST(DifferenceSteps, HitsAndMisses) {
         std::vector<HeadlessKey> keys;
         AppendMoveTo(keys, c.start, std::min(c.upper.size(), c.lower.size()));
         Append(keys, c.step);
+        AppendScript(keys, "@after");
         if (c.hit < 0) Append(keys, key::Enter);  // closes the message
         Append(keys, key::F10);
         const HeadlessResult run = RunZrv(upper, lower, keys);
@@ -190,7 +205,7 @@ TEST(DifferenceSteps, HitsAndMisses) {
         EXPECT_EQ(Cursor(run, kUpperPane), expected);
         EXPECT_EQ(Cursor(run, kLowerPane), expected);
         // The screen while the key after the step was awaited: the message, or none.
-        const TextScreen& after = run.at_wait[keys.size() - (c.hit < 0 ? 2 : 1)];
+        const TextScreen& after = run.screen_at("after");
         EXPECT_EQ(ScreenShows(after, "Target not found"), c.hit < 0);
         if (c.hit < 0) {
             EXPECT_FALSE(ShowsAMessage(run.at_wait.back()));
@@ -223,6 +238,7 @@ TEST(DifferenceSteps, BackwardWithCursorsAtDifferentDistancesFromTheirStarts) {
         AppendMoveTo(keys, lower_cursor, 200000);
         Append(keys, key::Tab);  // the upper pane active again
         Append(keys, '-');
+        AppendScript(keys, "@after");
         if (!planted) Append(keys, key::Enter);
         Append(keys, key::F10);
         const HeadlessResult run = RunZrv(upper_name, lower_name, keys);
@@ -230,7 +246,7 @@ TEST(DifferenceSteps, BackwardWithCursorsAtDifferentDistancesFromTheirStarts) {
         EXPECT_EQ(Cursor(run, kUpperPane), planted ? upper_cursor - 7 : upper_cursor);
         EXPECT_EQ(Cursor(run, kLowerPane), planted ? lower_cursor - 7 : lower_cursor);
         if (!planted) {
-            EXPECT_TRUE(ScreenShows(run.at_wait[keys.size() - 2], "Target not found"));
+            EXPECT_TRUE(ScreenShows(run.screen_at("after"), "Target not found"));
         }
     }
 }
@@ -248,11 +264,12 @@ TEST(DifferenceSteps, BackwardFromEitherFilesStartFindsNothing) {
         Append(keys, key::Tab);
         if (upper_at_start) AppendMoveTo(keys, 50, 500);
         Append(keys, '-');
+        AppendScript(keys, "@message");
         Append(keys, key::Enter);
         Append(keys, key::F10);
         const HeadlessResult run = RunZrv(a, b, keys);
         ASSERT_EQ(run.exit_code, 0);
-        EXPECT_TRUE(ScreenShows(run.at_wait[keys.size() - 2], "Target not found"));
+        EXPECT_TRUE(ScreenShows(run.screen_at("message"), "Target not found"));
         EXPECT_EQ(Cursor(run, kUpperPane), upper_at_start ? 0 : 50);
         EXPECT_EQ(Cursor(run, kLowerPane), upper_at_start ? 50 : 0);
     }
@@ -315,6 +332,7 @@ TEST(DifferenceSteps, ScreenModesAndTheSearchingBox) {
 }
 
 TEST(DifferenceSteps, ALongNameShowsThePartThatFallsOnTheScreen) {
+    if (kDriveLetterNames) GTEST_SKIP() << "a Windows name cannot hold the \\ : < > ? it uses";
     ScratchFolder dir;
     std::string name;
     for (int i = 0; i < 100; ++i) name.push_back(static_cast<char>('0' + i % 75));
@@ -379,12 +397,13 @@ TEST(SearchRun, AFailedReadWarnsAndLeavesThePanes) {
         std::vector<HeadlessKey> keys;
         AppendMoveTo(keys, 2500, 3000);
         Append(keys, step);
+        AppendScript(keys, "@warning");
         Append(keys, key::Esc);  // closes the warning; the program goes on
         Append(keys, key::F10);
         const HeadlessResult run = RunWithSpy(a, b, keys, spy);
         ASSERT_EQ(run.exit_code, 0);
-        EXPECT_TRUE(ScreenShows(run.at_wait[keys.size() - 2], "Disk I/O error"));
-        EXPECT_TRUE(ScreenShows(run.at_wait[keys.size() - 2], "Warning"));
+        EXPECT_TRUE(ScreenShows(run.screen_at("warning"), "Disk I/O error"));
+        EXPECT_TRUE(ScreenShows(run.screen_at("warning"), "Warning"));
         EXPECT_EQ(Cursor(run, kUpperPane), 2500);
         EXPECT_EQ(Cursor(run, kLowerPane), 2500);
         EXPECT_EQ(spy->opened.size(), 4u);
@@ -394,6 +413,9 @@ TEST(SearchRun, AFailedReadWarnsAndLeavesThePanes) {
 }
 
 TEST(SearchRun, AFileReplacedOrRemovedUnderItsNameCannotBeOpened) {
+    // Windows keeps an open file's name until the file is closed: no other file can take the
+    // name while the program holds it, and wine still opens a removed one under it.
+    if (kDriveLetterNames) GTEST_SKIP() << "an open file's name cannot be taken on Windows";
     struct Case {
         const char* what;
         bool upper;  // which pane's name is swapped
@@ -413,12 +435,12 @@ TEST(SearchRun, AFileReplacedOrRemovedUnderItsNameCannotBeOpened) {
         auto spy = std::make_shared<FileOpsSpy>();
         spy->swap_name = c.upper ? a : b;
         spy->swap_with = c.remove ? "" : twin;
-        const std::vector<HeadlessKey> keys = Keys({'+', key::Enter, key::F10});
+        const std::vector<HeadlessKey> keys = ScriptSteps("+ @message Enter F10");
         const HeadlessResult run = RunWithSpy(a, b, keys, spy);
         ASSERT_EQ(run.exit_code, 0);
         EXPECT_TRUE(spy->swap_name.empty());
-        EXPECT_TRUE(ScreenShows(run.at_wait[1], "Unable to open file"));
-        EXPECT_FALSE(ScreenShows(run.at_wait[1], "Searching the file"));
+        EXPECT_TRUE(ScreenShows(run.screen_at("message"), "Unable to open file"));
+        EXPECT_FALSE(ScreenShows(run.screen_at("message"), "Searching the file"));
         EXPECT_EQ(Cursor(run, kUpperPane), 0);
         EXPECT_EQ(Cursor(run, kLowerPane), 0);
         EXPECT_EQ(static_cast<size_t>(spy->closes), spy->opened.size());
@@ -430,9 +452,9 @@ TEST(SearchRun, ShiftF7BeforeAnyTargetSaysSo) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(100));
     const std::string b = dir.Write("b.bin", CountingBytes(100, 1));
-    const HeadlessResult run = RunZrv(a, b, KeysThenQuit({key::Right, key::ShiftF7, key::Enter}));
+    const HeadlessResult run = RunScript(a, b, "Right S-F7 @message Enter F10");
     ASSERT_EQ(run.exit_code, 0);
-    EXPECT_TRUE(ScreenShows(run.at_wait[2], "No target specified"));
+    EXPECT_TRUE(ScreenShows(run.screen_at("message"), "No target specified"));
     EXPECT_EQ(Cursor(run, kUpperPane), 1);
 }
 
@@ -569,13 +591,14 @@ TEST(PatternSearch, MatchesAcrossBlockEnds) {
         std::vector<HeadlessKey> keys;
         AppendHexSearch(keys, pattern);
         Append(keys, key::ShiftF7);  // no second copy
+        AppendScript(keys, "@message");
         Append(keys, key::Enter);
         Append(keys, key::F10);
         const HeadlessResult run = RunZrv(a, b, keys);
         ASSERT_EQ(run.exit_code, 0);
         EXPECT_EQ(Cursor(run, kUpperPane), at);
         EXPECT_EQ(run.state->search.LastHit, at);
-        EXPECT_TRUE(ScreenShows(run.at_wait[keys.size() - 2], "Target not found"));
+        EXPECT_TRUE(ScreenShows(run.screen_at("message"), "Target not found"));
     }
 }
 

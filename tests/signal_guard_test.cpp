@@ -87,11 +87,12 @@ TEST_F(SignalGuard, ASignalDuringAPatchIsTakenOnceTheByteIsWritten) {
     HeadlessConfig config;
     config.args = {"zrv", a, b};
     config.adjust_file_ops = [&taken_during_write](FileOps& ops) {
-        ops.pwrite = [&taken_during_write, pwrite = ops.pwrite](int fd, const void* buffer,
-                                                                size_t count, off_t offset) {
+        ops.write_at = [&taken_during_write, write_at = ops.write_at](
+                           FileHandle handle, const void* buffer, int64_t count, int64_t offset,
+                           FileFailure* failure) {
             raise(SIGTERM);
             taken_during_write = g_taken[SIGTERM];
-            return pwrite(fd, buffer, count, offset);
+            return write_at(handle, buffer, count, offset, failure);
         };
     };
     auto session = StartHeadlessSession(std::move(config));

@@ -68,10 +68,10 @@ struct Files {
         const std::string name_b = dir.Write("b.bin", lower.bytes);
         EXPECT_EQ(OpenFile(layer, name_a, a, OpenMode::Read), 0);
         EXPECT_EQ(OpenFile(layer, name_b, b, OpenMode::Read), 0);
-        report->data[InodeOf(a.fd)] = upper.data;
-        report->data[InodeOf(b.fd)] = lower.data;
+        report->data[InodeOf(a.handle)] = upper.data;
+        report->data[InodeOf(b.handle)] = lower.data;
     }
-    int64_t ReadOf(const DiskFile& file) { return report->bytes_read[InodeOf(file.fd)]; }
+    int64_t ReadOf(const DiskFile& file) { return report->bytes_read[InodeOf(file.handle)]; }
 };
 
 // Every find of a scan: the differing positions of two files, or the places of a pattern in

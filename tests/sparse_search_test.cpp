@@ -39,8 +39,9 @@ CountedRun RunCounted(const std::string& a, const std::string& b, const std::str
     config.keys = ScriptSteps(script);
     config.adjust_file_ops = [bytes](FileOps& ops) {
         auto real_read = ops.read;
-        ops.read = [bytes, real_read](int fd, void* buffer, size_t count) {
-            const ssize_t got = real_read(fd, buffer, count);
+        ops.read = [bytes, real_read](FileHandle handle, void* buffer, int64_t count,
+                                      FileFailure* failure) {
+            const int64_t got = real_read(handle, buffer, count, failure);
             if (got > 0) *bytes += got;
             return got;
         };

@@ -13,6 +13,7 @@
 #include "support/file_times.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -110,9 +111,9 @@ TEST(StampRestore, AChangeByAnotherProgramKeepsItsTime) {
 TEST(StampRestore, ATimeThatCannotBeSetIsLeftSilently) {
     Files f;
     auto session = Start(f, "=46 Enter", [](FileOps& ops) {
-        ops.futimens = [](int, const struct timespec*) {
-            errno = EPERM;
-            return -1;
+        ops.set_modified = [](FileHandle, int64_t, FileFailure* failure) {
+            *failure = FailureFromErrno(EPERM);
+            return false;
         };
     });
     ASSERT_TRUE(session->Press(key::F4));

@@ -7,6 +7,7 @@
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/posix_handle.h"
 #include "support/run_binary.h"
 
 namespace {
@@ -96,10 +97,11 @@ TEST(StartUp, ARefusedExistingNameSaysWhy) {
         config.args = {"zrv", first, second};
         const int error = c.error;
         config.adjust_file_ops = [error, second](FileOps& ops) {
-            ops.open = [error, second, open = ops.open](const char* path, int flags, mode_t mode) {
-                if (second != path) return open(path, flags, mode);
-                errno = error;
-                return -1;
+            ops.open = [error, second, open = ops.open](const char* path, FileAccess access,
+                                                        FileHandle* handle, FileFailure* failure) {
+                if (second != path) return open(path, access, handle, failure);
+                *failure = FailureFromErrno(error);
+                return false;
             };
         };
         const HeadlessResult result = RunHeadless(std::move(config));
@@ -145,8 +147,8 @@ TEST(StartUp, RelativeNameIsRefusedWhenTheCurrentFolderIsGone) {
     HeadlessConfig config;
     config.args = {"zrv", "a.bin", dir.Write("b", "y")};
     config.adjust_file_ops = [](FileOps& ops) {
-        ops.current_directory = [](std::string*) {
-            errno = ENOENT;
+        ops.current_directory = [](std::string*, FileFailure* failure) {
+            *failure = FailureFromErrno(ENOENT);
             return false;
         };
     };

@@ -3,17 +3,16 @@
 
 TargetOutcome CheckOutputTarget(FileLayer& files, DiskFile& output, const ComparedFiles& compared,
                                 uint16_t* code) {
-    dev_t device{};
-    ino_t inode{};
+    FileIdentity identity;
     *code = 0;
-    if (!OpenForWriting(files, output) || !FileIdentity(files, output, &device, &inode)) {
+    if (!OpenForWriting(files, output) || !IdentityOfFile(files, output, &identity)) {
         *code = FetchIoResult(files);
         return TargetOutcome::Failed;
     }
     for (DiskFile* file : compared) {
         // A compared loop device reads its backing file: writing that file changes it too.
         bool reads = false;
-        if (!ReadsFromFile(files, *file, device, inode, &reads)) {
+        if (!ReadsFromFile(files, *file, identity, &reads)) {
             *code = FetchIoResult(files);
             return TargetOutcome::Failed;
         }

@@ -4,11 +4,11 @@
 // OpenReportTarget creates the named file or opens it for writing without emptying it
 // (OpenMode::WriteKeeping: never blocking, no controlling terminal; a folder cannot be opened),
 // then looks at what the name led to: anything but a regular file (a FIFO, a device), a file
-// that is one of the compared files (the same device and inode, whatever the name: links
+// that is one of the compared files (the same identity, whatever the name: links
 // included) or the backing file of a compared loop device is closed again untouched. Only a target
 // that passes is emptied (length 0), ready for the report's first byte. CheckOutputTarget makes the
 // same identity check for a file opened elsewhere (standard output), after it made sure that the
-// file is open for writing (else Failed with kOtherErrorBase + EBADF: standard output closed, or
+// file is open for writing (else Failed with kIoNotWritable: standard output closed, or
 // held on /dev/null for reading in its place). Both leave IoResult at 0; a failure's code is
 // handed back in *code.
 #pragma once

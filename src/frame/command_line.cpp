@@ -14,13 +14,17 @@ struct OptionWord {
     RunMode mode;
     int own_words;  // words the option takes for itself, before any names
     bool takes_names;
+    bool exact;  // its own words and the two names are all the words there are, none empty
     bool read_only = false;  // the shown files are never written
 };
 constexpr OptionWord kOptions[] = {
-    {"--help", RunMode::Help, 0, false},
-    {"--version", RunMode::Version, 0, false},
-    {"--read-only", RunMode::Browse, 0, true, true},
+    {"--help", RunMode::Help, 0, false, false},
+    {"--version", RunMode::Version, 0, false, false},
+    {"--report", RunMode::Report, 1, true, true},
+    {"--edits", RunMode::Edits, 0, true, true},
+    {"--read-only", RunMode::Browse, 0, true, false, true},
 };
+constexpr size_t kNameCount = 2;
 constexpr std::string_view kEndOfOptions = "--";
 
 const OptionWord* FindOption(std::string_view word) {
@@ -49,8 +53,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
         line.mode = option->mode;
         line.read_only = option->read_only;
         ++next;
+        if (option->exact) {
+            const size_t count = static_cast<size_t>(option->own_words) + kNameCount;
+            line.complete = words.size() == next + count;
+            for (size_t i = next; i < next + count; ++i) {
+                if (word_at(i).empty()) line.complete = false;
+            }
+        }
         for (int i = 0; i < option->own_words; ++i) line.operands.push_back(word_at(next++));
         if (!option->takes_names) return line;
+        if (option->exact) {
+            line.first = word_at(next);
+            line.second = word_at(next + 1);
+            return line;
+        }
     }
     if (next < words.size() && words[next] == kEndOfOptions) ++next;
     line.first = word_at(next);
@@ -61,6 +77,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
 void RunCommandLineMode(ProgramState& state, const CommandLine& line) {
     switch (line.mode) {
         case RunMode::Browse:
+        case RunMode::Report:
+        case RunMode::Edits:
             return;
         case RunMode::Help:
             WriteAndEnd(state, HelpText());

@@ -1,14 +1,14 @@
 // The report mode: the compare report from the command line, without a terminal.
 #include "frame/report_mode.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "commands/compare_report.h"
 #include "commands/report_target.h"
 #include "commands/report_writer.h"
+#include "frame/batch_console.h"
+#include "frame/command_line.h"
 #include "program_state.h"
 #include "system/name_text.h"
 #include "system/paths.h"
@@ -21,51 +21,7 @@ constexpr int kIdentical = 0;
 constexpr int kDiffer = 1;
 constexpr int kTrouble = 2;
 
-constexpr int kStandardOutput = 1;
 constexpr std::string_view kStandardOutputName = "-";
-
-// The progress line waits a second, then changes at most ten times a second.
-constexpr int64_t kProgressDelayMs = 1000;
-constexpr int64_t kProgressIntervalMs = 100;
-
-struct ProgressLine {
-    const ReportConsole& console;
-    bool terminal = false;
-    int64_t started = 0;
-    int64_t last_shown = 0;
-    int percent = -1;
-    bool shown = false;
-};
-
-void ShowProgress(ProgressLine& line, int64_t compared, int64_t length) {
-    if (!line.terminal) return;
-    const int64_t now = line.console.milliseconds();
-    if (now - line.started < kProgressDelayMs) return;
-    if (line.shown && now - line.last_shown < kProgressIntervalMs) return;
-    int percent = 100;
-    if (compared < length) {
-        const double part = static_cast<double>(compared) / static_cast<double>(length);
-        percent = std::min(99, static_cast<int>(std::floor(part * 100.0)));
-    }
-    if (line.shown && percent == line.percent) return;
-    if (!line.shown) line.console.erase_progress_on_signal(true);
-    line.console.write_error("\rzrv: " + std::to_string(percent) + "%");
-    line.shown = true;
-    line.last_shown = now;
-    line.percent = percent;
-}
-
-void EraseProgress(ProgressLine& line) {
-    if (!line.shown) return;
-    line.console.write_error(kProgressLineErase);
-    line.console.erase_progress_on_signal(false);
-    line.shown = false;
-}
-
-int Trouble(const ReportConsole& console, const std::string& text) {
-    console.write_error(text + "\n");
-    return kTrouble;
-}
 
 int Usage(const ReportConsole& console) {
     console.write_error("Gemelon\n");
@@ -73,95 +29,21 @@ int Usage(const ReportConsole& console) {
     return kTrouble;
 }
 
-// Why a file operation failed, from its IoResult code.
-std::string Reason(uint16_t code) {
-    switch (code) {
-        case kIoNotFound:
-            return std::strerror(ENOENT);
-        case kIoPathNotFound:
-            return std::strerror(ENOTDIR);
-        case kIoTooManyFiles:
-            return std::strerror(EMFILE);
-        case kIoAccessDenied:
-            return std::strerror(EACCES);
-        case kNotRegularFile:
-            return "not a regular file";
-        default:
-            return code >= kOtherErrorBase ? std::strerror(code - kOtherErrorBase) : "error";
-    }
-}
-
 // Why OUT could not be opened: the system's own text for the call that failed (the refusal the
 // file layer kept from the open), else the text of the code.
 std::string TargetReason(const FileLayer& files, uint16_t code) {
     const OpenRefusal& refusal = files.LastRefusal;
-    if (refusal.kind == OpenRefusalKind::Directory) return std::strerror(EISDIR);
-    if (refusal.kind == OpenRefusalKind::SystemError && refusal.error != 0) {
-        return std::strerror(refusal.error);
-    }
-    return Reason(code);
-}
-
-// Names, opens and measures both files in start-up's order (both names, both opens, both
-// measures; of two refusals at one step the first file's is told); gives false after saying why.
-bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
-                       const std::string& first_name, const std::string& second_name) {
-    constexpr PaneId kOrder[] = {kUpperPane, kLowerPane};
-    bool expanded[2] = {};
-    expanded[kUpperPane] =
-        NamePaneFile(state.files, first_name, PathForm::Expanded, state.view.file[kUpperPane]);
-    expanded[kLowerPane] =
-        NamePaneFile(state.files, second_name, PathForm::Expanded, state.view.file[kLowerPane]);
-    for (PaneId p : kOrder) {
-        FileSlot& slot = state.view.file[p];
-        if (!expanded[p]) {
-            Trouble(console, "File not found " + PrintableName(slot.OpenName));
-            return false;
-        }
-        if (OpenNamedFile(state.files, slot) != OpenOutcome::Opened) {
-            Trouble(console, "File not found " + PrintableName(slot.FullPath));
-            return false;
-        }
-    }
-    OpenOutcome measured[2] = {};
-    for (PaneId p : kOrder) {
-        measured[p] = MeasureOpenedFile(state.files, state.view.file[p]);
-        if (measured[p] == OpenOutcome::NotFound) {
-            Trouble(console, "File not found " + PrintableName(state.view.file[p].FullPath));
-            return false;
-        }
-    }
-    for (PaneId p : kOrder) {
-        if (measured[p] == OpenOutcome::NullFile) {
-            Trouble(console,
-                    "ERROR - " + PrintableName(state.view.file[p].FullPath) + " is a null file");
-            return false;
-        }
-    }
-    return true;
+    if (!refusal.reason.empty()) return refusal.reason;
+    return IoReasonText(files, code);
 }
 
 // Opens OUT, or takes standard output for "-"; gives false after saying why.
 bool OpenOutput(ProgramState& state, const ReportConsole& console, const std::string& out,
                 DiskFile& output) {
-    const ComparedFiles compared = ShownComparedFiles(state);
+    if (out == kStandardOutputName) return TakeStandardOutput(state, console, output);
     uint16_t code = 0;
-    TargetOutcome outcome;
-    if (out == kStandardOutputName) {
-        output.fd = kStandardOutput;
-        output.is_open = true;
-        output.full_name = out;
-        outcome = CheckOutputTarget(state.files, output, compared, &code);
-        if (outcome == TargetOutcome::Opened) return true;
-        output = DiskFile{};  // standard output is left as it is
-        if (outcome == TargetOutcome::IsCompared) {
-            Trouble(console, "Standard output is one of the compared files");
-        } else {
-            Trouble(console, "Disk I/O error on standard output: " + Reason(code));
-        }
-        return false;
-    }
-    outcome = OpenReportTarget(state.files, out, compared, output, &code);
+    const TargetOutcome outcome =
+        OpenReportTarget(state.files, out, ShownComparedFiles(state), output, &code);
     const std::string named = "Unable to create file " + PrintableName(out);
     switch (outcome) {
         case TargetOutcome::Opened:
@@ -212,7 +94,7 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
             break;
         case ReportOutcome::WriteFailed:
             return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
-                                        Reason(result.io_code));
+                                        IoReasonText(state.files, result.io_code));
         case ReportOutcome::ReadFailed:
             return Trouble(console, "Disk I/O error reading " + PrintableName(first.FullPath) +
                                         " or " + PrintableName(second.FullPath));
@@ -222,8 +104,8 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
             return Trouble(console, "The comparison was stopped");
     }
     if (close_code != 0) {
-        return Trouble(console,
-                       "Disk I/O error writing " + OutputName(out) + ": " + Reason(close_code));
+        return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
+                                    IoReasonText(state.files, close_code));
     }
     const bool same = result.DifferenceCount == 0 && first.FileSize == second.FileSize &&
                       result.compared == result.length;
@@ -233,12 +115,9 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
 }  // namespace
 
 int RunReportMode(ProgramState& state, const ReportConsole& console) {
-    const std::vector<std::string>& args = state.args;
-    // The program's name, the mode's word and exactly three operands, none empty.
-    if (args.size() != 5 || args[2].empty() || args[3].empty() || args[4].empty()) {
-        return Usage(console);
-    }
-    const int code = ReportOfFiles(state, console, args[2], args[3], args[4]);
+    const CommandLine line = ParseCommandLine(state.args);
+    if (line.mode != RunMode::Report || !line.complete) return Usage(console);
+    const int code = ReportOfFiles(state, console, line.operands[0], line.first, line.second);
     CloseShownFiles(state);
     FetchIoResult(state.files);  // a failed close of a file only read loses nothing
     return code;

@@ -4,11 +4,11 @@
 // in length), 2 trouble, with one line on standard error.
 //
 // It takes no terminal over and changes no terminal mode: standard output gets the report's
-// bytes and nothing else. The files pass start-up's checks in start-up's order and with its
-// texts (both names made absolute, both opened by the rule of OpenMode::Read, both measured;
-// "File not found NAME", "ERROR - NAME is a null file"). OUT is used exactly as given and
-// opened by report_target.h's rule: it is refused when it is no regular file or one of the two
-// files (the same device and inode); a standard output that is one of them (as `>> FILE1`) is
+// bytes and nothing else. The files pass start-up's opening sequence with its texts
+// (OpenBothFiles, opening_message.h: "File not found NAME", with the reason in brackets for a
+// name that exists but was refused, "ERROR - NAME is a null file"). OUT is used exactly as given
+// and opened by report_target.h's rule: it is refused when it is no regular file or one of the two
+// files (the same identity); a standard output that is one of them (as `>> FILE1`) is
 // refused too. A word missing or one too many: the usage lines, exit 2. A failed read, a failed
 // or short write (a full disk) or a failed close: "Disk I/O error ..." and exit 2, never a
 // report taken for complete.
@@ -20,14 +20,9 @@
 // goes to a terminal on standard output.
 #pragma once
 
-#include <string_view>
-
 #include "host/report_console.h"
 
 struct ProgramState;
-
-// The first word that asks for the report mode.
-inline constexpr std::string_view kReportModeWord = "--report";
 
 // Runs the report mode over state.args (program name, "--report", then the operands) and
 // state.files; gives the exit code.

@@ -1,14 +1,12 @@
 // Start-up: names, files, terminal, frame, windows, then the main loop.
 #include "frame/startup.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
-#include <utility>
 
 #include "frame/command_line.h"
 #include "frame/exit.h"
 #include "frame/main_loop.h"
+#include "frame/opening_message.h"
 #include "frame/usage_text.h"
 #include "program_state.h"
 #include "system/message_box.h"
@@ -25,57 +23,6 @@ namespace {
     CloseShownFiles(state);
     HostErrorLine(state.host, line);
     HostEndProgram(state.host, code);
-}
-
-// What follows "File not found NAME" for a name that exists but was refused, so that the user is
-// not told that an existing file is missing: " (a directory)", " (not a regular file)", or the
-// system's own text in lower case (" (permission denied)"); nothing for a name that does not
-// exist.
-std::string RefusalSuffix(const OpenRefusal& refusal) {
-    switch (refusal.kind) {
-        case OpenRefusalKind::None:
-            return "";
-        case OpenRefusalKind::Directory:
-            return " (a directory)";
-        case OpenRefusalKind::NotRegularFile:
-            return " (not a regular file)";
-        case OpenRefusalKind::Changed:
-            return " (replaced while it was being opened)";
-        case OpenRefusalKind::SystemError:
-            break;
-    }
-    // A name with a missing folder or a file where a folder should be does not exist either.
-    if (refusal.error == ENOENT || refusal.error == ENOTDIR) return "";
-    std::string text = std::strerror(refusal.error);
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return " (" + text + ")";
-}
-
-[[noreturn]] void ReportNotFound(ProgramState& state, const std::string& shown, int code,
-                                 const std::string& why = "") {
-    EndBeforeScreen(state, "File not found " + PrintableName(shown) + why, code);
-}
-
-// Opens the file of pane p; a failure ends the program with the code, naming the expanded name
-// and why an existing name was refused, or the name as given when it could not be expanded
-// (then nothing is opened).
-void OpenPaneFile(ProgramState& state, PaneId p, bool expanded, int code) {
-    FileSlot& slot = state.view.file[p];
-    if (!expanded) ReportNotFound(state, slot.OpenName, code);
-    if (OpenNamedFile(state.files, slot) != OpenOutcome::Opened) {
-        ReportNotFound(state, slot.FullPath, code, RefusalSuffix(state.files.LastRefusal));
-    }
-}
-
-// Measures the file of pane p; a failure ends the program with the code. Gives NullFile for an
-// empty file, which the caller refuses once both files are measured.
-OpenOutcome MeasurePaneFile(ProgramState& state, PaneId p, int code) {
-    FileSlot& slot = state.view.file[p];
-    const OpenOutcome measured = MeasureOpenedFile(state.files, slot);
-    if (measured == OpenOutcome::NotFound) ReportNotFound(state, slot.FullPath, code);
-    return measured;
 }
 
 void InitialPaneState(ProgramState& state) {
@@ -106,32 +53,22 @@ void RunProgram(ProgramState& state) {
 }
 
 void StartBrowsing(ProgramState& state) {
-    FileSlot& first = state.view.file[kUpperPane];
-    FileSlot& second = state.view.file[kLowerPane];
     const CommandLine line = ParseCommandLine(state.args);
     RunCommandLineMode(state, line);
     state.ReadOnly = line.read_only;
-    const std::string& first_name = line.first;
-    const std::string& second_name = line.second;
-    if (first_name.empty() || second_name.empty()) {
+    if (line.first.empty() || line.second.empty()) {
         HostErrorLine(state.host, kUsageLines[0]);
         EndBeforeScreen(state, std::string(kUsageLines[1]), 1);
     }
 
-    // Both names are expanded before either file is opened, and both files are opened before
-    // either is measured; of two refusals at one step the first file's is reported.
-    const bool first_expanded = NamePaneFile(state.files, first_name, PathForm::Expanded, first);
-    const bool second_expanded = NamePaneFile(state.files, second_name, PathForm::Expanded, second);
-    OpenPaneFile(state, kUpperPane, first_expanded, 2);
-    OpenPaneFile(state, kLowerPane, second_expanded, 3);
-    const OpenOutcome first_measured = MeasurePaneFile(state, kUpperPane, 2);
-    const OpenOutcome second_measured = MeasurePaneFile(state, kLowerPane, 3);
-    for (const auto& [slot, measured] :
-         {std::pair{&first, first_measured}, std::pair{&second, second_measured}}) {
-        if (measured == OpenOutcome::NullFile) {
-            EndBeforeScreen(state, "ERROR - " + PrintableName(slot->FullPath) + " is a null file",
-                            2);
-        }
+    // Of a refused file, the upper pane's ends with 2, the lower pane's with 3; an empty
+    // file ends with 2 in either pane.
+    const OpeningRefusal refusal =
+        OpenBothFiles(state.files, line.first, line.second, state.view.file);
+    if (refusal.step != OpeningStep::None) {
+        const int code =
+            refusal.step == OpeningStep::NullFile || refusal.pane == kUpperPane ? 2 : 3;
+        EndBeforeScreen(state, OpeningRefusalLine(state.view.file, refusal), code);
     }
 
     // Only now is a terminal needed.

@@ -4,10 +4,11 @@
 namespace {
 
 // The command forms beyond the usage lines, each with what it does.
-constexpr std::array<std::array<std::string_view, 2>, 5> kForms = {{
+constexpr std::array<std::array<std::string_view, 2>, 6> kForms = {{
     {"zrv -- FILE1 FILE2", "the same, for names that begin with \"-\""},
     {"zrv --read-only FILE1 FILE2", "the same; no shown file is ever written"},
     {"zrv --report OUT FILE1 FILE2", "the F2 report to OUT (- standard output)"},
+    {"zrv --edits FILE1 FILE2", "the edits that make FILE2 of FILE1"},
     {"zrv --help", "this text"},
     {"zrv --version", "the version and its release date"},
 }};

@@ -1,21 +1,16 @@
-// File access over POSIX descriptors, every call through FileLayer::ops.
+// File access over the handles of FileOps, every call through FileLayer::ops.
 #include "system/file_access.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <limits>
+#include <utility>
 
 namespace {
 
 // The largest piece handed to one read or write call.
 constexpr int64_t kMaxTransfer = int64_t{1} << 30;
 
-void Fail(FileLayer& layer, uint16_t code) { layer.IoResult = code; }
-
-void FailWithErrno(FileLayer& layer, int error) { Fail(layer, IoCodeFromErrno(error)); }
+// An entry that failed without a code still failed: IoResult never stays 0 for a failure.
+void Fail(FileLayer& layer, uint16_t code) { layer.IoResult = code != 0 ? code : kOtherErrorBase; }
 
 bool RequireOpen(FileLayer& layer, const DiskFile& file) {
     if (file.is_open) return true;
@@ -23,87 +18,97 @@ bool RequireOpen(FileLayer& layer, const DiskFile& file) {
     return false;
 }
 
+bool IsRegularOrBlock(FileKind kind) {
+    return kind == FileKind::Regular || kind == FileKind::BlockDevice;
+}
+
 // The code for a failure on a name: a missing file is 2, but 3 when the folder it would be in
 // is missing too, as callers tell "no such file" from "no such folder".
-uint16_t NameErrorCode(FileLayer& layer, const std::string& name, int error) {
-    if (error != ENOENT) return IoCodeFromErrno(error);
+uint16_t NameErrorCode(FileLayer& layer, const std::string& name, const FileFailure& failure) {
+    if (failure.code != kIoNotFound) return failure.code;
     const size_t slash = name.find_last_of('/');
     if (slash == std::string::npos) return kIoNotFound;
     const std::string folder = slash == 0 ? "/" : name.substr(0, slash);
-    struct stat info {};
-    if (layer.ops.stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    FileInfo info;
+    FileFailure ignored;
+    if (!layer.ops.info_of_name(folder.c_str(), &info, &ignored) ||
+        info.kind != FileKind::Directory) {
         return kIoPathNotFound;
     }
     return kIoNotFound;
 }
 
-bool IsRegularOrBlock(mode_t mode) { return S_ISREG(mode) || S_ISBLK(mode); }
-
-uint16_t Refuse(FileLayer& layer, OpenRefusalKind kind, uint16_t code, int error = 0) {
-    layer.LastRefusal = OpenRefusal{kind, error};
+uint16_t Refuse(FileLayer& layer, OpenRefusalKind kind, uint16_t code, std::string reason = "") {
+    layer.LastRefusal = OpenRefusal{kind, std::move(reason)};
     return code;
 }
 
-// A refusal by the system's error number, with the code callers know for it.
-uint16_t RefuseWithErrno(FileLayer& layer, const std::string& name, int error) {
-    return Refuse(layer, OpenRefusalKind::SystemError, NameErrorCode(layer, name, error), error);
+// A refusal by the system, with the code callers know for it.
+uint16_t RefuseByName(FileLayer& layer, const std::string& name, const FileFailure& failure) {
+    const OpenRefusalKind kind = failure.kind == FailureKind::Missing
+                                     ? OpenRefusalKind::Missing
+                                     : OpenRefusalKind::SystemError;
+    return Refuse(layer, kind, NameErrorCode(layer, name, failure), failure.reason);
 }
 
-uint16_t CloseAfterRefusal(FileLayer& layer, int fd, OpenRefusalKind kind, uint16_t code,
-                           int error = 0) {
-    layer.ops.close(fd);
-    return Refuse(layer, kind, code, error);
+// What the system tells of a file just opened; closes it and gives the refusal when the file
+// cannot be looked at.
+bool LookAtOpened(FileLayer& layer, FileHandle handle, FileInfo* info, uint16_t* code) {
+    FileFailure failure;
+    if (layer.ops.info(handle, info, &failure)) return true;
+    FileFailure ignored;
+    layer.ops.close(handle, &ignored);
+    *code = Refuse(layer, OpenRefusalKind::SystemError, failure.code, failure.reason);
+    return false;
+}
+
+uint16_t CloseAfterRefusal(FileLayer& layer, FileHandle handle, OpenRefusalKind kind,
+                           uint16_t code) {
+    FileFailure ignored;
+    layer.ops.close(handle, &ignored);
+    return Refuse(layer, kind, code);
 }
 
 // Opens an existing file for mode Read or ReadWrite. Only a regular file or a block device is
 // taken; the open itself never blocks (a FIFO swapped in under the name would otherwise wait
 // for a writer) and the file opened must be the one looked at.
-uint16_t OpenExisting(FileLayer& layer, const std::string& name, int access, DiskFile& file) {
-    struct stat before {};
-    if (layer.ops.stat(name.c_str(), &before) != 0) return RefuseWithErrno(layer, name, errno);
-    if (S_ISDIR(before.st_mode)) return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
-    if (!IsRegularOrBlock(before.st_mode)) {
+uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess access,
+                      DiskFile& file) {
+    FileInfo before;
+    FileFailure failure;
+    if (!layer.ops.info_of_name(name.c_str(), &before, &failure)) {
+        return RefuseByName(layer, name, failure);
+    }
+    if (before.kind == FileKind::Directory) {
+        return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
+    }
+    if (!IsRegularOrBlock(before.kind)) {
         return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
     }
 
-    int fd;
-    do {
-        fd = layer.ops.open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return RefuseWithErrno(layer, name, errno);
-
-    struct stat after {};
-    if (layer.ops.fstat(fd, &after) != 0) {
-        const int error = errno;
-        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
-                                 error);
+    FileHandle handle;
+    if (!layer.ops.open(name.c_str(), access, &handle, &failure)) {
+        return RefuseByName(layer, name, failure);
     }
-    if (!IsRegularOrBlock(after.st_mode)) {
-        return CloseAfterRefusal(layer, fd, OpenRefusalKind::NotRegularFile, kNotRegularFile);
+    FileInfo after;
+    uint16_t code = 0;
+    if (!LookAtOpened(layer, handle, &after, &code)) return code;
+    if (!IsRegularOrBlock(after.kind)) {
+        return CloseAfterRefusal(layer, handle, OpenRefusalKind::NotRegularFile, kNotRegularFile);
     }
-    if ((after.st_mode & S_IFMT) != (before.st_mode & S_IFMT) || after.st_dev != before.st_dev ||
-        after.st_ino != before.st_ino) {
-        return CloseAfterRefusal(layer, fd, OpenRefusalKind::Changed, kIoChangedUnderfoot);
+    if (after.kind != before.kind || after.identity != before.identity) {
+        return CloseAfterRefusal(layer, handle, OpenRefusalKind::Changed, kIoChangedUnderfoot);
     }
-    const int flags = layer.ops.fcntl(fd, F_GETFL, 0);
-    if (flags < 0 || layer.ops.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
-                                 error);
-    }
-    file.fd = fd;
-    file.is_block_device = S_ISBLK(after.st_mode);
+    file.handle = handle;
+    file.is_block_device = after.kind == FileKind::BlockDevice;
     return 0;
 }
 
 uint16_t OpenReplacing(FileLayer& layer, const std::string& name, DiskFile& file) {
-    int fd;
-    do {
-        fd =
-            layer.ops.open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return RefuseWithErrno(layer, name, errno);
-    file.fd = fd;
+    FileFailure failure;
+    if (!layer.ops.open(name.c_str(), FileAccess::Replace, &file.handle, &failure)) {
+        return RefuseByName(layer, name, failure);
+    }
     file.is_block_device = false;
     return 0;
 }
@@ -111,34 +116,25 @@ uint16_t OpenReplacing(FileLayer& layer, const std::string& name, DiskFile& file
 // Creates the file or opens it for writing without emptying it. The open never blocks (a FIFO
 // without a reader fails at once instead of waiting for one) and only a regular file is kept.
 uint16_t OpenKeeping(FileLayer& layer, const std::string& name, DiskFile& file) {
-    int fd;
-    do {
-        fd = layer.ops.open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                            0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno == ENXIO) {
-        return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
+    FileHandle handle;
+    FileFailure failure;
+    if (!layer.ops.open(name.c_str(), FileAccess::WriteKeeping, &handle, &failure)) {
+        switch (failure.kind) {
+            case FailureKind::NotRegular:
+                return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
+            case FailureKind::Directory:
+                return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied, failure.reason);
+            default:
+                return RefuseByName(layer, name, failure);
+        }
     }
-    if (fd < 0 && errno == EISDIR) {
-        return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
+    FileInfo info;
+    uint16_t code = 0;
+    if (!LookAtOpened(layer, handle, &info, &code)) return code;
+    if (info.kind != FileKind::Regular) {
+        return CloseAfterRefusal(layer, handle, OpenRefusalKind::NotRegularFile, kNotRegularFile);
     }
-    if (fd < 0) return RefuseWithErrno(layer, name, errno);
-    struct stat info {};
-    if (layer.ops.fstat(fd, &info) != 0) {
-        const int error = errno;
-        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
-                                 error);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return CloseAfterRefusal(layer, fd, OpenRefusalKind::NotRegularFile, kNotRegularFile);
-    }
-    const int flags = layer.ops.fcntl(fd, F_GETFL, 0);
-    if (flags < 0 || layer.ops.fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        return CloseAfterRefusal(layer, fd, OpenRefusalKind::SystemError, IoCodeFromErrno(error),
-                                 error);
-    }
-    file.fd = fd;
+    file.handle = handle;
     file.is_block_device = false;
     return 0;
 }
@@ -149,16 +145,16 @@ int64_t WriteAll(FileLayer& layer, DiskFile& file, const void* buffer, int64_t c
     if (!RequireOpen(layer, file)) return 0;
     const char* bytes = static_cast<const char*>(buffer);
     int64_t done = 0;
+    FileFailure failure;
     while (done < count) {
         const int64_t piece = std::min(count - done, kMaxTransfer);
-        const ssize_t written = layer.ops.write(file.fd, bytes + done, static_cast<size_t>(piece));
-        if (written < 0 && errno == EINTR) continue;
+        const int64_t written = layer.ops.write(file.handle, bytes + done, piece, &failure);
         if (written < 0) {
-            FailWithErrno(layer, errno);
+            Fail(layer, failure.code);
             break;
         }
         if (written == 0) {
-            FailWithErrno(layer, ENOSPC);
+            Fail(layer, kIoDiskFull);
             break;
         }
         done += written;
@@ -168,24 +164,12 @@ int64_t WriteAll(FileLayer& layer, DiskFile& file, const void* buffer, int64_t c
 
 }  // namespace
 
-uint16_t IoCodeFromErrno(int error) {
-    switch (error) {
-        case ENOENT:
-            return kIoNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-            return kIoPathNotFound;
-        case EMFILE:
-        case ENFILE:
-            return kIoTooManyFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-            return kIoAccessDenied;
-        default:
-            return static_cast<uint16_t>(kOtherErrorBase + error);
+std::string IoReasonText(const FileLayer& layer, uint16_t code) {
+    if (code == kNotRegularFile) return "not a regular file";
+    if ((code >= kIoNotFound && code <= kIoAccessDenied) || code >= kOtherErrorBase) {
+        return layer.ops.reason_text(code);
     }
+    return "error";
 }
 
 uint16_t FetchIoResult(FileLayer& layer) {
@@ -195,31 +179,35 @@ uint16_t FetchIoResult(FileLayer& layer) {
 }
 
 uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, OpenMode mode) {
-    // A record still open gives its descriptor back first, so reopening never leaks one.
-    if (file.is_open) layer.ops.close(file.fd);
+    // A record still open gives its handle back first, so reopening never leaks one.
+    if (file.is_open) {
+        FileFailure ignored;
+        layer.ops.close(file.handle, &ignored);
+    }
     file = DiskFile{};
     file.full_name = name;
     layer.LastRefusal = OpenRefusal{};
     uint16_t code;
     switch (mode) {
         case OpenMode::Read:
-            code = OpenExisting(layer, name, O_RDONLY, file);
+            code = OpenExisting(layer, name, FileAccess::Read, file);
             break;
         case OpenMode::Write:
             code = OpenReplacing(layer, name, file);
             break;
         case OpenMode::ReadWrite:
-            code = OpenExisting(layer, name, O_RDWR, file);
+            code = OpenExisting(layer, name, FileAccess::ReadWrite, file);
             break;
         case OpenMode::WriteKeeping:
             code = OpenKeeping(layer, name, file);
             break;
         default:
-            code = Refuse(layer, OpenRefusalKind::SystemError, IoCodeFromErrno(EINVAL), EINVAL);
+            code = Refuse(layer, OpenRefusalKind::SystemError, kIoBadArgument,
+                          layer.ops.reason_text(kIoBadArgument));
             break;
     }
     file.is_open = code == 0;
-    if (!file.is_open) file.fd = -1;
+    if (!file.is_open) file.handle = FileHandle{};
     return code;
 }
 
@@ -227,14 +215,14 @@ int64_t ReadBlock(FileLayer& layer, DiskFile& file, void* buffer, int64_t count)
     if (!RequireOpen(layer, file)) return 0;
     char* bytes = static_cast<char*>(buffer);
     int64_t done = 0;
+    FileFailure failure;
     // A read may give fewer bytes than asked before the end (a pipe-backed or network file
     // system); only a read that gives nothing marks the end.
     while (done < count) {
         const int64_t piece = std::min(count - done, kMaxTransfer);
-        const ssize_t got = layer.ops.read(file.fd, bytes + done, static_cast<size_t>(piece));
-        if (got < 0 && errno == EINTR) continue;
+        const int64_t got = layer.ops.read(file.handle, bytes + done, piece, &failure);
         if (got < 0) {
-            FailWithErrno(layer, errno);
+            Fail(layer, failure.code);
             return 0;
         }
         if (got == 0) break;
@@ -253,74 +241,70 @@ int64_t WriteBlockCounted(FileLayer& layer, DiskFile& file, const void* buffer, 
 
 bool WriteByteAt(FileLayer& layer, DiskFile& file, int64_t position, uint8_t value) {
     if (!RequireOpen(layer, file)) return false;
-    if (position < 0 || position > std::numeric_limits<off_t>::max()) {
-        FailWithErrno(layer, EINVAL);
+    if (position < 0) {
+        Fail(layer, kIoBadArgument);
         return false;
     }
-    for (;;) {
-        const ssize_t written = layer.ops.pwrite(file.fd, &value, 1, static_cast<off_t>(position));
-        if (written == 1) return true;
-        if (written < 0 && errno == EINTR) continue;
-        FailWithErrno(layer, written < 0 ? errno : ENOSPC);
-        return false;
-    }
+    FileFailure failure;
+    const int64_t written = layer.ops.write_at(file.handle, &value, 1, position, &failure);
+    if (written == 1) return true;
+    Fail(layer, written < 0 ? failure.code : kIoDiskFull);
+    return false;
 }
 
 void CloseFile(FileLayer& layer, DiskFile& file) {
     if (!RequireOpen(layer, file)) return;
-    // Not retried on EINTR: the descriptor is gone either way, and a retry could close a
-    // descriptor opened meanwhile under the same number.
-    if (layer.ops.close(file.fd) != 0) FailWithErrno(layer, errno);
-    file.fd = -1;
+    FileFailure failure;
+    if (!layer.ops.close(file.handle, &failure)) Fail(layer, failure.code);
+    file.handle = FileHandle{};
     file.is_open = false;
 }
 
 void SeekFile(FileLayer& layer, DiskFile& file, int64_t position) {
     if (!RequireOpen(layer, file)) return;
-    if (position < 0 || position > std::numeric_limits<off_t>::max()) {
-        FailWithErrno(layer, EINVAL);
+    if (position < 0) {
+        Fail(layer, kIoBadArgument);
         return;
     }
-    if (layer.ops.lseek(file.fd, static_cast<off_t>(position), SEEK_SET) < 0) {
-        FailWithErrno(layer, errno);
+    FileFailure failure;
+    if (layer.ops.seek(file.handle, position, SeekFrom::Start, &failure) < 0) {
+        Fail(layer, failure.code);
     }
 }
 
 void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length) {
     if (!RequireOpen(layer, file)) return;
-    if (length < 0 || length > std::numeric_limits<off_t>::max()) {
-        FailWithErrno(layer, EINVAL);
+    if (length < 0) {
+        Fail(layer, kIoBadArgument);
         return;
     }
-    int result;
-    do {
-        result = layer.ops.ftruncate(file.fd, static_cast<off_t>(length));
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) FailWithErrno(layer, errno);
+    FileFailure failure;
+    if (!layer.ops.truncate(file.handle, length, &failure)) Fail(layer, failure.code);
 }
 
 int64_t FileLength(FileLayer& layer, DiskFile& file) {
     if (!RequireOpen(layer, file)) return 0;
-    struct stat info {};
-    if (layer.ops.fstat(file.fd, &info) != 0) {
-        FailWithErrno(layer, errno);
+    FileInfo info;
+    FileFailure failure;
+    if (!layer.ops.info(file.handle, &info, &failure)) {
+        Fail(layer, failure.code);
         return 0;
     }
-    if (!S_ISBLK(info.st_mode)) return info.st_size;
+    if (info.kind != FileKind::BlockDevice) return info.size;
     // A block device reports no size; its end is found by seeking there.
-    const off_t position = layer.ops.lseek(file.fd, 0, SEEK_CUR);
+    const int64_t position = layer.ops.seek(file.handle, 0, SeekFrom::Current, &failure);
     if (position < 0) {
-        FailWithErrno(layer, errno);
+        Fail(layer, failure.code);
         return 0;
     }
-    const off_t end = layer.ops.lseek(file.fd, 0, SEEK_END);
-    const int end_error = errno;
-    if (layer.ops.lseek(file.fd, position, SEEK_SET) < 0) {
-        FailWithErrno(layer, errno);
+    FileFailure end_failure;
+    const int64_t end = layer.ops.seek(file.handle, 0, SeekFrom::End, &end_failure);
+    if (layer.ops.seek(file.handle, position, SeekFrom::Start, &failure) < 0) {
+        Fail(layer, failure.code);
         return 0;
     }
     if (end < 0) {
-        FailWithErrno(layer, end_error);
+        Fail(layer, end_failure.code);
         return 0;
     }
     return end;
@@ -328,92 +312,88 @@ int64_t FileLength(FileLayer& layer, DiskFile& file) {
 
 bool OpenForWriting(FileLayer& layer, DiskFile& file) {
     if (!RequireOpen(layer, file)) return false;
-    const int flags = layer.ops.fcntl(file.fd, F_GETFL, 0);
-    if (flags < 0) {
-        FailWithErrno(layer, errno);
+    bool writable = false;
+    FileFailure failure;
+    if (!layer.ops.takes_writes(file.handle, &writable, &failure)) {
+        Fail(layer, failure.code);
         return false;
     }
-    if ((flags & O_ACCMODE) == O_RDONLY) {
-        FailWithErrno(layer, EBADF);
+    if (!writable) {
+        Fail(layer, kIoNotWritable);
         return false;
     }
     return true;
 }
 
-bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode) {
+bool IdentityOfFile(FileLayer& layer, DiskFile& file, FileIdentity* identity) {
     if (!RequireOpen(layer, file)) return false;
-    struct stat info {};
-    if (layer.ops.fstat(file.fd, &info) != 0) {
-        FailWithErrno(layer, errno);
+    FileInfo info;
+    FileFailure failure;
+    if (!layer.ops.info(file.handle, &info, &failure)) {
+        Fail(layer, failure.code);
         return false;
     }
-    *device = info.st_dev;
-    *inode = info.st_ino;
+    *identity = info.identity;
     return true;
 }
 
 bool SameOpenFile(FileLayer& layer, DiskFile& a, DiskFile& b) {
-    dev_t a_device{}, b_device{};
-    ino_t a_inode{}, b_inode{};
-    return FileIdentity(layer, a, &a_device, &a_inode) &&
-           FileIdentity(layer, b, &b_device, &b_inode) && a_device == b_device &&
-           a_inode == b_inode;
+    FileIdentity a_identity, b_identity;
+    return IdentityOfFile(layer, a, &a_identity) && IdentityOfFile(layer, b, &b_identity) &&
+           a_identity == b_identity;
 }
 
-bool ReadsFromFile(FileLayer& layer, DiskFile& file, dev_t device, ino_t inode, bool* reads) {
+bool ReadsFromFile(FileLayer& layer, DiskFile& file, FileIdentity identity, bool* reads) {
     *reads = false;
-    dev_t file_device{};
-    ino_t file_inode{};
-    if (!FileIdentity(layer, file, &file_device, &file_inode)) return false;
-    if (file_device == device && file_inode == inode) {
+    FileIdentity file_identity;
+    if (!IdentityOfFile(layer, file, &file_identity)) return false;
+    if (file_identity == identity) {
         *reads = true;
         return true;
     }
     if (!file.is_block_device) return true;
-    dev_t backing_device{};
-    ino_t backing_inode{};
-    if (layer.ops.loop_backing(file.fd, &backing_device, &backing_inode) != 0) {
-        // No loop device, or one with no file bound: it reads no file.
-        if (errno == ENOTTY || errno == EINVAL || errno == ENXIO) return true;
-        FailWithErrno(layer, errno);
+    bool bound = false;
+    FileIdentity backing;
+    FileFailure failure;
+    if (!layer.ops.loop_backing(file.handle, &bound, &backing, &failure)) {
+        Fail(layer, failure.code);
         return false;
     }
-    *reads = backing_device == device && backing_inode == inode;
+    // No loop device, or one with no file bound: it reads no file.
+    *reads = bound && backing == identity;
     return true;
 }
 
 bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y) {
-    return x.size == y.size && x.mtime.tv_sec == y.mtime.tv_sec &&
-           x.mtime.tv_nsec == y.mtime.tv_nsec && x.device == y.device && x.inode == y.inode;
+    return x.size == y.size && x.modified_ns == y.modified_ns && x.identity == y.identity;
 }
 
 bool TakeFingerprint(FileLayer& layer, DiskFile& file, FileFingerprint* out) {
-    struct stat info {};
-    if (!file.is_open || layer.ops.fstat(file.fd, &info) != 0) return false;
-    *out = FileFingerprint{info.st_size, info.st_mtim, info.st_dev, info.st_ino};
+    FileInfo info;
+    FileFailure failure;
+    if (!file.is_open || !layer.ops.info(file.handle, &info, &failure)) return false;
+    *out = FileFingerprint{info.size, info.modified_ns, info.identity};
     return true;
 }
 
 int64_t NextDataOffset(FileLayer& layer, DiskFile& file, int64_t offset) {
-    if (!file.is_open || offset < 0 || offset > std::numeric_limits<off_t>::max()) return offset;
-    const off_t data = layer.ops.seek_data(file.fd, static_cast<off_t>(offset));
-    if (data >= offset) return data;
-    return data < 0 && errno == ENXIO ? kNoDataAfter : offset;
+    if (!file.is_open || offset < 0) return offset;
+    const int64_t data = layer.ops.seek_data(file.handle, offset);
+    return data >= offset ? data : offset;
 }
 
 int64_t NextHoleOffset(FileLayer& layer, DiskFile& file, int64_t offset) {
-    if (!file.is_open || offset < 0 || offset > std::numeric_limits<off_t>::max()) {
-        return kNoDataAfter;
-    }
-    const off_t hole = layer.ops.seek_hole(file.fd, static_cast<off_t>(offset));
+    if (!file.is_open || offset < 0) return kNoDataAfter;
+    const int64_t hole = layer.ops.seek_hole(file.handle, offset);
     return hole >= offset ? hole : kNoDataAfter;
 }
 
 FileStamp GetFileStamp(FileLayer& layer, DiskFile& file) {
     FileStamp stamp;
-    struct stat info {};
-    if (!file.is_open || layer.ops.fstat(file.fd, &info) != 0) return stamp;
-    stamp.time = info.st_mtim;
+    FileInfo info;
+    FileFailure failure;
+    if (!file.is_open || !layer.ops.info(file.handle, &info, &failure)) return stamp;
+    stamp.modified_ns = info.modified_ns;
     stamp.valid = true;
     return stamp;
 }
@@ -421,8 +401,6 @@ FileStamp GetFileStamp(FileLayer& layer, DiskFile& file) {
 void SetFileStamp(FileLayer& layer, DiskFile& file, const FileStamp& stamp) {
     // An invalid stamp was never read; setting it would put the file at the epoch.
     if (!file.is_open || !stamp.valid) return;
-    struct timespec times[2] = {};
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = stamp.time;
-    layer.ops.futimens(file.fd, times);
+    FileFailure ignored;
+    layer.ops.set_modified(file.handle, stamp.modified_ns, &ignored);
 }

@@ -2,40 +2,37 @@
 //
 // Every operation that fails stores a code in FileLayer::IoResult; one that succeeds leaves it
 // alone. FetchIoResult gives the code and resets it to 0, so an error nobody fetched waits for
-// the next fetch. No failure ever leaves IoResult at 0. The codes callers meet:
+// the next fetch. No failure ever leaves IoResult at 0. The codes callers meet (host/file_ops.h):
 //   2 not found; 3 missing directory, not a directory, name too long; 4 too many open files;
 //   5 access denied, read-only file system, is a directory; 103 operation on a closed DiskFile;
 //   kNotRegularFile for a name that is no regular file or block device (mode 0 refuses it);
-//   kOtherErrorBase + errno for every other operating-system error.
+//   kOtherErrorBase + the system's number for every other error. IoReasonText gives the
+// system's words for a code.
 // Offsets, sizes and counts are 64-bit. All calls go through FileLayer::ops (replaceable).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
-#include <ctime>
-#include <limits>
 #include <string>
 
 #include "host/file_ops.h"
 
-constexpr uint16_t kIoNotFound = 2;
-constexpr uint16_t kIoPathNotFound = 3;
-constexpr uint16_t kIoTooManyFiles = 4;
-constexpr uint16_t kIoAccessDenied = 5;
-constexpr uint16_t kIoFileNotOpen = 103;
-constexpr uint16_t kNotRegularFile = 120;
-constexpr uint16_t kIoChangedUnderfoot = 121;  // the name led to another file between checks
-constexpr uint16_t kOtherErrorBase = 1000;
-
-// Why the last OpenFile refused its name, so that a message can say so: the name's kind when
-// that was what was refused, the name changing between the look and the open, or the system's
-// error number (ENOENT for a name that does not exist). Kind None after an open that succeeded.
-enum class OpenRefusalKind : uint8_t { None, Directory, NotRegularFile, Changed, SystemError };
+// Why the last OpenFile refused its name, so that a message can say so: the name not existing,
+// the name's kind when that was what was refused, the name changing between the look and the
+// open, or another refusal of the system. reason holds the system's words when it was the
+// system that refused (for a folder too, when the open itself met it). Kind None after an open
+// that succeeded.
+enum class OpenRefusalKind : uint8_t {
+    None,
+    Missing,
+    Directory,
+    NotRegularFile,
+    Changed,
+    SystemError
+};
 
 struct OpenRefusal {
     OpenRefusalKind kind = OpenRefusalKind::None;
-    int error = 0;  // SystemError: the errno value
+    std::string reason;
     bool operator==(const OpenRefusal&) const = default;
 };
 
@@ -46,7 +43,7 @@ struct FileLayer {
 };
 
 struct DiskFile {
-    int fd = -1;
+    FileHandle handle;
     bool is_open = false;
     bool is_block_device = false;
     std::string full_name;  // the name exactly as passed to OpenFile
@@ -55,19 +52,20 @@ struct DiskFile {
 // The modification time of a file, kept with full precision. valid is false when it could not
 // be read (GetFileStamp's failure gives the zero stamp).
 struct FileStamp {
-    struct timespec time {};
+    int64_t modified_ns = 0;
     bool valid = false;
 };
 
 // Both valid and the same to the nanosecond.
 inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
-    return a.valid && b.valid && a.time.tv_sec == b.time.tv_sec && a.time.tv_nsec == b.time.tv_nsec;
+    return a.valid && b.valid && a.modified_ns == b.modified_ns;
 }
 
 enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2, WriteKeeping = 3 };
 
-// Maps an errno value to the code callers know (never 0).
-uint16_t IoCodeFromErrno(int error);
+// The system's words for a failure code: for the codes of the system's failures its own text,
+// "not a regular file" for kNotRegularFile, "error" for any other code of the layer.
+std::string IoReasonText(const FileLayer& layer, uint16_t code);
 
 // Gives IoResult and resets it to 0.
 uint16_t FetchIoResult(FileLayer& layer);
@@ -88,7 +86,7 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
 // or the end; a short read at the end is no error. A failure gives 0.
 int64_t ReadBlock(FileLayer& layer, DiskFile& file, void* buffer, int64_t count);
 // Writes count bytes; a short write (a full disk) sets IoResult like a failed one, to
-// kOtherErrorBase + ENOSPC when the system gave no other error.
+// kIoDiskFull when the system gave no other error.
 void WriteBlock(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count);
 // As WriteBlock, giving the number of bytes written (short of count exactly when IoResult was
 // set).
@@ -106,27 +104,26 @@ void TruncateFile(FileLayer& layer, DiskFile& file, int64_t length);
 // A failure gives 0.
 int64_t FileLength(FileLayer& layer, DiskFile& file);
 // Whether an open file takes writes: false (IoResult set) when it cannot be looked at, and with
-// kOtherErrorBase + EBADF, what a write would meet, when it is open for reading only.
+// kIoNotWritable, what a write would meet, when it is open for reading only.
 bool OpenForWriting(FileLayer& layer, DiskFile& file);
-// Device and inode of an open file; false (IoResult set) on failure.
-bool FileIdentity(FileLayer& layer, DiskFile& file, dev_t* device, ino_t* inode);
-// Whether two open files are one and the same file (same device and inode); false also when
+// Which file an open file is; false (IoResult set) on failure.
+bool IdentityOfFile(FileLayer& layer, DiskFile& file, FileIdentity* identity);
+// Whether two open files are one and the same file (the same identity); false also when
 // either cannot be looked at (IoResult then set).
 bool SameOpenFile(FileLayer& layer, DiskFile& a, DiskFile& b);
-// Whether what the open file reads lies in the file (device, inode), so that writing that file
+// Whether what the open file reads lies in the file of that identity, so that writing that file
 // changes it: it is that very file, or it is a block device that is a loop device over that
 // file (its backing file). Gives false (IoResult set, *reads false) when that cannot be told.
-bool ReadsFromFile(FileLayer& layer, DiskFile& file, dev_t device, ino_t inode, bool* reads);
-// What fstat tells of an open file, to notice that it changed since: its size, modification
-// time, device and inode.
+bool ReadsFromFile(FileLayer& layer, DiskFile& file, FileIdentity identity, bool* reads);
+// What the system tells of an open file, to notice that it changed since: its size,
+// modification time and identity.
 struct FileFingerprint {
     int64_t size = 0;
-    struct timespec mtime {};
-    dev_t device = 0;
-    ino_t inode = 0;
+    int64_t modified_ns = 0;
+    FileIdentity identity;
 };
 bool SameFingerprint(const FileFingerprint& x, const FileFingerprint& y);
-// False (IoResult left alone) when fstat fails.
+// False (IoResult left alone) when the file cannot be looked at.
 bool TakeFingerprint(FileLayer& layer, DiskFile& file, FileFingerprint* out);
 
 // Holes: ranges that the file system reports as holding no data; they read as zeros.
@@ -135,7 +132,7 @@ bool TakeFingerprint(FileLayer& layer, DiskFile& file, FileFingerprint* out);
 // `offset` (the file's end counts as one), or kNoDataAfter when that cannot be told. Where the
 // file system does not report holes, or the call fails, every byte may be data: NextDataOffset
 // gives `offset` itself. Neither touches IoResult; the file's position is left anywhere.
-constexpr int64_t kNoDataAfter = std::numeric_limits<int64_t>::max();
+// (kNoDataAfter: host/file_ops.h.)
 int64_t NextDataOffset(FileLayer& layer, DiskFile& file, int64_t offset);
 int64_t NextHoleOffset(FileLayer& layer, DiskFile& file, int64_t offset);
 

@@ -54,6 +54,36 @@ OpenOutcome OpenFileForPane(FileLayer& files, const std::string& name, PathForm 
     return opened == OpenOutcome::Opened ? MeasureOpenedFile(files, out) : opened;
 }
 
+OpeningRefusal OpenBothFiles(FileLayer& files, const std::string& first_name,
+                             const std::string& second_name, std::array<FileSlot, 2>& slots) {
+    constexpr PaneId kOrder[] = {kUpperPane, kLowerPane};
+    const std::string* names[2] = {};
+    names[kUpperPane] = &first_name;
+    names[kLowerPane] = &second_name;
+    bool expanded[2] = {};
+    for (PaneId p : kOrder) {
+        expanded[p] = NamePaneFile(files, *names[p], PathForm::Expanded, slots[p]);
+    }
+    for (PaneId p : kOrder) {
+        if (!expanded[p]) return OpeningRefusal{OpeningStep::Name, p, {}};
+        if (OpenNamedFile(files, slots[p]) != OpenOutcome::Opened) {
+            return OpeningRefusal{OpeningStep::Open, p, files.LastRefusal};
+        }
+    }
+    OpenOutcome measured[2] = {};
+    for (PaneId p : kOrder) {
+        measured[p] = MeasureOpenedFile(files, slots[p]);
+        if (measured[p] == OpenOutcome::NotFound)
+            return OpeningRefusal{OpeningStep::Measure, p, {}};
+    }
+    for (PaneId p : kOrder) {
+        if (measured[p] == OpenOutcome::NullFile) {
+            return OpeningRefusal{OpeningStep::NullFile, p, {}};
+        }
+    }
+    return OpeningRefusal{};
+}
+
 void InstallPaneFile(ProgramState& state, PaneId p, FileSlot&& opened) {
     FileSlot& slot = state.view.file[p];
     if (slot.file.is_open) CloseFile(state.files, slot.file);

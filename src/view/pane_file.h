@@ -1,8 +1,8 @@
 // Opening a file for a pane, and showing it there in place of the pane's file.
 //
-// Opening fills a FileSlot of the caller's (not the pane's) in three steps, which start-up calls
-// one by one for both files, in its order (both names, then both opens, then both measures),
-// and the load-file command at once (OpenFileForPane):
+// Opening fills a FileSlot of the caller's (not the pane's) in three steps, which OpenBothFiles
+// takes for the two files of start-up and of the report mode, and the load-file command for one
+// file at once (OpenFileForPane):
 //   NamePaneFile: OpenName := the name; FullPath := the name made absolute (PathForm::Expanded,
 //     false when that fails) or kept as typed (PathForm::AsTyped); BareName := the name and
 //     extension of FullPath.
@@ -11,6 +11,12 @@
 //   MeasureOpenedFile: FileSize := the file's length; NotFound when it cannot be measured,
 //     NullFile when it is 0 (the file is closed in both cases); else SavedTime := its stamp.
 // Every step leaves IoResult at 0 and touches nothing of the panes.
+//
+// OpenBothFiles names both files (PathForm::Expanded), then opens both, then measures both,
+// then refuses an empty one, and stops at the first refusal: of two at one step the first
+// file's. It gives that refusal (the pane, the step and, for an open, why the file layer refused
+// the name) or one of step None when both files are open, measured and not empty. A refused
+// file is left closed; the other may still be open (CloseShownFiles gives it back).
 //
 // InstallPaneFile puts an opened slot into pane p: it closes the pane's old file, takes over the
 // slot with its descriptor (the one that passed the checks; the name is not opened again),
@@ -22,6 +28,7 @@
 // title.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +48,18 @@ OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out);
 // nothing left open.
 OpenOutcome OpenFileForPane(FileLayer& files, const std::string& name, PathForm form,
                             FileSlot& out);
+
+// The step at which OpenBothFiles refused a file.
+enum class OpeningStep { None, Name, Open, Measure, NullFile };
+
+struct OpeningRefusal {
+    OpeningStep step = OpeningStep::None;
+    PaneId pane = kUpperPane;
+    OpenRefusal why;  // Open: the file layer's refusal of the name
+};
+
+OpeningRefusal OpenBothFiles(FileLayer& files, const std::string& first_name,
+                             const std::string& second_name, std::array<FileSlot, 2>& slots);
 
 // Takes over `opened` (left as an empty slot with no file open).
 void InstallPaneFile(ProgramState& state, PaneId p, FileSlot&& opened);

@@ -47,10 +47,16 @@ std::string ScratchFolder::Sparse(const std::string& name, int64_t size,
     const std::string full = Path(name);
     { std::ofstream create(full, std::ios::binary | std::ios::trunc); }
     std::error_code error;
-    // Grown without writing, so the file holds no blocks where nothing was written.
+    // Grown without writing, so the file holds no blocks where nothing was written. Where the
+    // C runtime cannot resize that far (MinGW's stops at 4 GiB), the file is grown by writing
+    // its last byte, a zero, after a seek: a file system that keeps holes still keeps one.
     std::filesystem::resize_file(full, static_cast<uintmax_t>(size), error);
-    if (error) throw std::runtime_error("sparse file failed");
     std::fstream file(full, std::ios::binary | std::ios::in | std::ios::out);
+    if (error && size > 0) {
+        file.seekp(size - 1);
+        file.put('\0');
+    }
+    if (!file) throw std::runtime_error("sparse file failed");
     for (const auto& [offset, value] : bytes) {
         file.seekp(offset);
         file.put(static_cast<char>(value));
@@ -58,6 +64,10 @@ std::string ScratchFolder::Sparse(const std::string& name, int64_t size,
     file.flush();
     if (!file) throw std::runtime_error("writing into the sparse file failed");
     return full;
+}
+
+std::string ScratchFolder::Path(const std::string& name) const {
+    return (std::filesystem::path(path) / name).make_preferred().string();
 }
 
 std::vector<uint8_t> ScratchFolder::Read(const std::string& name) const {

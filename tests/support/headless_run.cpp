@@ -1,9 +1,11 @@
 #include "support/headless_run.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 #include "host/key_script.h"
+#include "host/posix_file_ops.h"
 
 HeadlessResult RunZrv(const std::string& first, const std::string& second,
                       std::vector<HeadlessKey> keys, int rows, bool monochrome) {
@@ -44,17 +46,21 @@ HeadlessResult RunZrvWords(std::vector<std::string> words, std::vector<HeadlessK
         // name given to open or stat is looked up in it.
         config.adjust_file_ops = [directory](FileOps& ops) {
             const auto inside = [directory](const char* path) {
-                return path[0] == '/' ? std::string(path) : directory + "/" + path;
+                const std::filesystem::path name(path);
+                return name.is_absolute() ? std::string(path)
+                                          : (std::filesystem::path(directory) / name).string();
             };
-            ops.current_directory = [directory](std::string* current) {
+            ops.current_directory = [directory](std::string* current, FileFailure*) {
                 *current = directory;
                 return true;
             };
-            ops.open = [inside, open = ops.open](const char* path, int flags, mode_t mode) {
-                return open(inside(path).c_str(), flags, mode);
+            ops.open = [inside, open = ops.open](const char* path, FileAccess access,
+                                                 FileHandle* handle, FileFailure* failure) {
+                return open(inside(path).c_str(), access, handle, failure);
             };
-            ops.stat = [inside, stat = ops.stat](const char* path, struct stat* info) {
-                return stat(inside(path).c_str(), info);
+            ops.info_of_name = [inside, info_of_name = ops.info_of_name](
+                                   const char* path, FileInfo* info, FileFailure* failure) {
+                return info_of_name(inside(path).c_str(), info, failure);
             };
         };
     }
@@ -62,20 +68,21 @@ HeadlessResult RunZrvWords(std::vector<std::string> words, std::vector<HeadlessK
 }
 
 void FailEveryRead(FileOps& ops) {
-    ops.read = [](int, void*, size_t) -> ssize_t {
-        errno = EIO;
+    ops.read = [](FileHandle, void*, int64_t, FileFailure* failure) -> int64_t {
+        *failure = FailureFromErrno(EIO);
         return -1;
     };
 }
 
 void FailReadsWhile(FileOps& ops, std::shared_ptr<bool> failing) {
     auto real_read = ops.read;
-    ops.read = [failing, real_read](int fd, void* buffer, size_t count) -> ssize_t {
+    ops.read = [failing, real_read](FileHandle handle, void* buffer, int64_t count,
+                                    FileFailure* failure) -> int64_t {
         if (*failing) {
-            errno = EIO;
+            *failure = FailureFromErrno(EIO);
             return -1;
         }
-        return real_read(fd, buffer, count);
+        return real_read(handle, buffer, count, failure);
     };
 }
 

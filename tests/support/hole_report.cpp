@@ -1,64 +1,54 @@
 #include "support/hole_report.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
-int64_t SizeOf(int fd) {
-    struct stat info {};
-    ::fstat(fd, &info);
-    return info.st_size;
+// What the real system tells of an open file (a zeroed FileInfo when it cannot).
+FileInfo InfoOf(FileHandle handle) {
+    FileInfo info;
+    FileFailure ignored;
+    if (!SystemFileOps().info(handle, &info, &ignored)) info = FileInfo{};
+    return info;
 }
+
+int64_t SizeOf(FileHandle handle) { return InfoOf(handle).size; }
 
 }  // namespace
 
-ino_t InodeOf(int fd) {
-    struct stat info {};
-    ::fstat(fd, &info);
-    return info.st_ino;
-}
+FileKey InodeOf(FileHandle handle) { return InfoOf(handle).identity.index; }
 
-ino_t InodeOfName(const std::string& name) {
-    struct stat info {};
-    ::stat(name.c_str(), &info);
-    return info.st_ino;
+FileKey InodeOfName(const std::string& name) {
+    FileInfo info;
+    FileFailure ignored;
+    if (!SystemFileOps().info_of_name(name.c_str(), &info, &ignored)) return 0;
+    return info.identity.index;
 }
 
 void ReportHoles(FileOps& ops, const std::shared_ptr<HoleReport>& report) {
-    ops.seek_data = [report](int fd, off_t offset) -> off_t {
-        if (!report->reports_holes) {
-            errno = EINVAL;
-            return -1;
-        }
-        const int64_t size = SizeOf(fd);
-        for (const auto& [begin, end] : report->data[InodeOf(fd)]) {
+    // -1: the system cannot tell; kNoDataAfter: nothing of the kind lies after the offset.
+    ops.seek_data = [report](FileHandle handle, int64_t offset) -> int64_t {
+        if (!report->reports_holes) return -1;
+        const int64_t size = SizeOf(handle);
+        for (const auto& [begin, end] : report->data[InodeOf(handle)]) {
             if (end > offset && begin < size) return std::max<int64_t>(offset, begin);
         }
-        errno = ENXIO;
-        return -1;
+        return kNoDataAfter;
     };
-    ops.seek_hole = [report](int fd, off_t offset) -> off_t {
-        if (!report->reports_holes) {
-            errno = EINVAL;
-            return -1;
-        }
-        const int64_t size = SizeOf(fd);
-        if (offset >= size) {
-            errno = ENXIO;
-            return -1;
-        }
-        for (const auto& [begin, end] : report->data[InodeOf(fd)]) {
+    ops.seek_hole = [report](FileHandle handle, int64_t offset) -> int64_t {
+        if (!report->reports_holes) return -1;
+        const int64_t size = SizeOf(handle);
+        if (offset >= size) return kNoDataAfter;
+        for (const auto& [begin, end] : report->data[InodeOf(handle)]) {
             if (offset >= begin && offset < end) return std::min(end, size);
         }
         return offset;
     };
     auto real_read = ops.read;
-    ops.read = [report, real_read](int fd, void* buffer, size_t count) {
-        const ssize_t got = real_read(fd, buffer, count);
-        if (got > 0) report->bytes_read[InodeOf(fd)] += got;
+    ops.read = [report, real_read](FileHandle handle, void* buffer, int64_t count,
+                                   FileFailure* failure) {
+        const int64_t got = real_read(handle, buffer, count, failure);
+        if (got > 0) report->bytes_read[InodeOf(handle)] += got;
         return got;
     };
 }

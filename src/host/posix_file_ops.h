@@ -1,0 +1,24 @@
+// The POSIX side of FileOps, for what a test of the file layer needs to see of it.
+//
+// FailureFromErrno is how every entry of SystemFileOps turns an errno value into the layer's
+// failure: the code (ENOENT 2; ENOTDIR and ENAMETOOLONG 3; EMFILE and ENFILE 4; EACCES, EPERM,
+// EROFS and EISDIR 5; every other value kOtherErrorBase + errno, never 0), the kind and the
+// system's text. OpenFlags gives the flags the open entry passes to open(2) for an access.
+// RetriedOnInterrupt makes a call (one that gives a negative value and sets errno when it fails)
+// again while it fails with EINTR, as every entry does.
+#pragma once
+
+#include <cerrno>
+
+#include "host/file_ops.h"
+
+FileFailure FailureFromErrno(int error);
+int OpenFlags(FileAccess access);
+
+template <typename Call>
+auto RetriedOnInterrupt(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) return result;
+    }
+}
