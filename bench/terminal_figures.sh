@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures zrv on a real terminal (tmux, 80 x 25, TERM=tmux-256color):
 #   - the bytes written to the terminal per key (tmux pipe-pane records the program's output),
+#     also per PgDn in the positional and the aligned view (Shift-F6) of a pair with insertions,
 #   - the processor time used while it waits for a key,
 #   - the peak resident size with two 5 GiB files and with two small files.
 # Usage: bench/terminal_figures.sh [path/to/zrv]   (default: build/zrv)
@@ -25,7 +26,12 @@ data = bytearray(random.getrandbits(8) for _ in range(1 << 20))
 other = bytearray(data)
 for i in range(0, len(other), 97):
     other[i] ^= 0x5A
-for name, body in (("a.bin", data), ("b.bin", other)):
+# The first file with 100 runs of 1 to 64 bytes inserted into its first 16 KiB (the pages that
+# the PgDn figures pass): the aligned view's pair.
+inserted = bytearray(data)
+for at in sorted(random.sample(range(16384), 100), reverse=True):
+    inserted[at:at] = bytes(random.getrandbits(8) for _ in range(random.randint(1, 64)))
+for name, body in (("a.bin", data), ("b.bin", other), ("c.bin", inserted)):
     with open(os.path.join(work, name), "wb") as f:
         f.write(body)
 for name in ("big1.bin", "big2.bin"):
@@ -82,6 +88,30 @@ measure "PgDn, whole page changes" PgDn
 measure "Ctrl-Right, view shifted by a byte" C-Right
 measure "Down at the last row, view scrolls" Down Down Down Down Down Down Down Down Down Down Down
 
+aligned() {  # Shift-F6, then wait until the alignment's box is gone and the frame is back
+    tm send-keys -t S S-F6
+    for _ in $(seq 200); do
+        local screen
+        screen=$(tm capture-pane -p -t S)
+        if ! grep -q "Aligning" <<<"$screen" && tail -1 <<<"$screen" | grep -q "1Help"; then
+            settle
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "the aligned view did not come" >&2; exit 1
+}
+
+echo "== bytes per PgDn, positional and aligned view of a.bin and c.bin (100 insertions in the pages passed) =="
+start "$WORK/a.bin" "$WORK/c.bin"
+settle
+measure "PgDn, positional view" PgDn
+aligned
+tm capture-pane -p -t S | grep -q -- "-- --" || { echo "no gaps in the aligned view" >&2; exit 1; }
+measure "PgDn, aligned view" PgDn
+start "$WORK/a.bin" "$WORK/b.bin"
+settle
+
 echo "== processor time per key, presenting on the terminal included =="
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$(pid_of)/stat"; }
 per_key() {  # keys sent in bursts of 50, 20 bursts
@@ -107,6 +137,10 @@ per_key() {  # keys sent in bursts of 50, 20 bursts
 per_key "Down/Up" Down Up
 per_key "PgDn/PgUp" NPage PPage
 per_key "Ctrl-End/Ctrl-Home (both windows re-read)" C-End C-Home
+start "$WORK/a.bin" "$WORK/c.bin"
+aligned
+per_key "PgDn/PgUp, aligned view of a.bin and c.bin" NPage PPage
+per_key "Down/Up, aligned view of a.bin and c.bin" Down Up
 
 echo "== processor time while waiting for a key =="
 pid=$(pid_of)

@@ -1,5 +1,6 @@
 // Processor time per key while browsing: the command, the difference marking and the status
-// update of one main-loop pass, on two 1 GiB files (sparse, with data at the pages visited).
+// update of one main-loop pass, on two 1 GiB files (sparse, with data at the pages visited), in
+// the positional view and in the aligned view (its alignment made once, before the timing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "program_state.h"
 #include "frame/headless_driver.h"
 #include "host/key_codes.h"
+#include "program_state.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ struct BigPair {
     std::string folder;
     std::string first, second;
     BigPair() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zrv-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zrv-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
         first = folder + "/first.bin";
         second = folder + "/second.bin";
@@ -54,8 +56,15 @@ std::unique_ptr<HeadlessSession> StartOn(const BigPair& files) {
     return StartHeadlessSession(std::move(config));
 }
 
-void PressRepeatedly(benchmark::State& bench, std::initializer_list<KeyCode> cycle) {
+enum class View { Positional, Aligned };
+
+void PressRepeatedly(benchmark::State& bench, std::initializer_list<KeyCode> cycle,
+                     View view = View::Positional) {
     auto session = StartOn(Files());
+    if (view == View::Aligned) {
+        session->Press(key::ShiftF6);
+        if (!session->state().aligned.on) bench.SkipWithError("the view is not aligned");
+    }
     for (auto _ : bench) {
         for (KeyCode code : cycle) {
             if (!session->Press(code)) bench.SkipWithError("the program ended");
@@ -90,7 +99,27 @@ void BM_KeyPgDnReReadingBothWindows(benchmark::State& bench) {
     bench.SetItemsProcessed(bench.iterations());
 }
 
+// The same keys in the aligned view: both panes drawn from the alignment's columns.
+void BM_AlignedKeyDown(benchmark::State& bench) {
+    PressRepeatedly(bench, {key::Down, key::Down, key::Down, key::Up, key::Up, key::Up},
+                    View::Aligned);
+}
+void BM_AlignedKeyPgDn(benchmark::State& bench) {
+    PressRepeatedly(bench, {key::PgDn, key::PgDn, key::PgUp, key::PgUp}, View::Aligned);
+}
+void BM_AlignedKeyJumpReReadingBothWindows(benchmark::State& bench) {
+    PressRepeatedly(bench, {key::CtrlEnd, key::CtrlHome}, View::Aligned);
+}
+// "+" over the edits of the first MiB (one every 37 columns), back with "-".
+void BM_AlignedKeyPlusMinus(benchmark::State& bench) {
+    PressRepeatedly(bench, {key::Plus, key::Plus, key::Minus, key::Minus}, View::Aligned);
+}
+
 BENCHMARK(BM_KeyDown);
+BENCHMARK(BM_AlignedKeyDown);
+BENCHMARK(BM_AlignedKeyPgDn);
+BENCHMARK(BM_AlignedKeyJumpReReadingBothWindows);
+BENCHMARK(BM_AlignedKeyPlusMinus);
 BENCHMARK(BM_KeyPgDnReReadingBothWindows);
 BENCHMARK(BM_KeyPgDnInsideWindow);
 BENCHMARK(BM_KeyJumpReReadingBothWindows);

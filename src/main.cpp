@@ -3,6 +3,7 @@
 
 #include "frame/command_line.h"
 #include "frame/edits_mode.h"
+#include "frame/pipe_progress.h"
 #include "frame/report_mode.h"
 #include "frame/startup.h"
 #include "host/process_start.h"
@@ -21,5 +22,9 @@ int main(int argc, char** argv) {
     if (mode == RunMode::Report) return RunReportMode(*state, SystemReportConsole());
     if (mode == RunMode::Edits) return RunEditsMode(*state, SystemReportConsole());
     state->host = MakeTerminalHost();
+    // Lives as long as the state: a FIFO or pipe tells how much of it is read while it is copied.
+    const ReportConsole console = SystemReportConsole();
+    PipeProgressLine copying{console};
+    AttachPipeProgress(state->files, copying);
     RunProgram(*state);
 }

@@ -27,6 +27,7 @@
 #include "system/mouse_state.h"
 #include "system/screen_services.h"
 #include "system/shown_boxes.h"
+#include "view/aligned_state.h"
 #include "view/geometry.h"
 #include "view/pane_state.h"
 
@@ -65,6 +66,7 @@ struct ProgramState {
     NewFileBox new_file;
     DifferenceMapState difference_map;
     ReportState report;
+    AlignedViewState aligned;
 
     KeyCode LastKey = 1;
     PaneId ActivePane = kUpperPane;

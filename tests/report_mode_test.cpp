@@ -103,9 +103,13 @@ TEST(ReportMode, TroubleGivesTwoAndOneLine) {
          "File not found " + dir.Path("x1")},
         {"first empty", {"--report", "out", empty, b}, "ERROR - " + empty + " is a null file"},
         {"second empty", {"--report", "out", a, empty}, "ERROR - " + empty + " is a null file"},
+        // No one writes to it: it reads as an empty file.
         {"a FIFO to compare",
          {"--report", "out", dir.Path("fifo"), b},
-         "File not found " + dir.Path("fifo")},
+         "ERROR - " + dir.Path("fifo") + " is a null file"},
+        {"a character device to compare",
+         {"--report", "out", "/dev/null", b},
+         "File not found /dev/null (not a regular file)"},
         {"OUT is the first file", {"--report", a, a, b}, "Unable to create file " + a},
         {"OUT is a link of the second", {"--report", "hard", a, b}, "Unable to create file hard"},
         {"OUT is a FIFO", {"--report", "fifo", a, b}, "Unable to create file fifo"},
@@ -268,7 +272,10 @@ TEST(ReportMode, ARefusedFileToCompareIsToldWithItsReasonAsStartUpTellsIt) {
     };
     const std::vector<Case> cases = {
         {"a folder", folder, b, "File not found " + folder + " (a directory)\n"},
-        {"a FIFO, second", a, fifo, "File not found " + fifo + " (not a regular file)\n"},
+        {"a character device, second", a, "/dev/null",
+         "File not found /dev/null (not a regular file)\n"},
+        // No one writes to it: it reads as an empty file.
+        {"a FIFO, second", a, fifo, "ERROR - " + fifo + " is a null file\n"},
         {"a name the system refuses", locked, b,
          "File not found " + locked + " (permission denied)\n"},
         {"a missing name", dir.Path("nope"), b, "File not found " + dir.Path("nope") + "\n"},

@@ -18,7 +18,7 @@ struct StartCase {
     const char* what;
     std::vector<std::string> names;  // relative to the scratch folder
     int exit_code;
-    std::string message;             // "@" stands for the scratch folder
+    std::string message;  // "@" stands for the scratch folder
 };
 
 TEST(StartUp, MessagesAndExitCodesOfTheRealBinary) {
@@ -41,10 +41,12 @@ TEST(StartUp, MessagesAndExitCodesOfTheRealBinary) {
         {"second empty", {"a.bin", "empty2"}, 2, "ERROR - @/empty2 is a null file\n"},
         {"both empty", {"empty1", "empty2"}, 2, "ERROR - @/empty1 is a null file\n"},
         {"missing goes before empty", {"empty1", "nope"}, 3, "File not found @/nope\n"},
-        {"fifo without writer",
-         {"fifo", "b.bin"},
-         2,
-         "File not found @/fifo (not a regular file)\n"},
+        // Opened without waiting for a writer, it reads as an empty file.
+        {"fifo without writer", {"fifo", "b.bin"}, 2, "ERROR - @/fifo is a null file\n"},
+        {"character device",
+         {"a.bin", "/dev/null"},
+         3,
+         "File not found /dev/null (not a regular file)\n"},
         {"directory", {"a.bin", "folder"}, 3, "File not found @/folder (a directory)\n"},
         {"symbolic link loop",
          {"loop", "b.bin"},
@@ -171,7 +173,8 @@ TEST(StartUp, FailedFirstWindowReadIsFatalWithCodeThree) {
 
 TEST(StartUp, ForgottenQuitEndsWithTheDistinctCode) {
     ScratchFolder dir;
-    const HeadlessResult result = RunZrv(dir.Write("a", "x"), dir.Write("b", "y"), Keys({key::Down}));
+    const HeadlessResult result =
+        RunZrv(dir.Write("a", "x"), dir.Write("b", "y"), Keys({key::Down}));
     EXPECT_EQ(result.exit_code, kKeysExhaustedExit);
 }
 

@@ -350,6 +350,7 @@ constexpr SentKey kXtermKeys[] = {
     {"\033[20~", key::F9},
     {"\033[21~", key::F10},
     {"\033[1;2S", key::ShiftF4},
+    {"\033[17;2~", key::ShiftF6},
     {"\033[18;2~", key::ShiftF7},
     {"\033[21;2~", key::ShiftF10},
     {"\033OA", key::Up},
@@ -435,6 +436,7 @@ TEST_P(CursesKeysTest, TheEntrysOwnSequencesDecode) {
         {"kPRV5", key::CtrlPgUp},
         {"kNXT5", key::CtrlPgDn},
         {linux_style ? "kf14" : "kf16", key::ShiftF4},
+        {linux_style ? "kf16" : "kf18", key::ShiftF6},
         {linux_style ? "kf17" : "kf19", key::ShiftF7},
         {linux_style ? "kf20" : "kf22", key::ShiftF10},
     };

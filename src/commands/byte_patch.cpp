@@ -1,6 +1,7 @@
 // One byte written in place into a shown file, and the panes brought up to date.
 #include "commands/byte_patch.h"
 
+#include "commands/aligned_view.h"
 #include "commands/difference_map.h"
 #include "host/signal_guard.h"
 #include "program_state.h"
@@ -81,6 +82,7 @@ bool PatchPaneByte(ProgramState& state, PaneId p, int64_t position, uint8_t expe
     const bool shared = PanesShowOneFile(state);
     NoteOwnWrite(state.view.file[p], stamp, size);
     if (shared) NoteOwnWrite(state.view.file[q], stamp, size);
+    NoteAlignedByteWritten(state, p, position, shared);
     if (!closed) {
         // Whether the byte reached the file is unknown: show what the file holds.
         RereadPaneWindow(state, p);

@@ -10,6 +10,7 @@
 #include "program_state.h"
 #include "system/box_scaffold.h"
 #include "system/message_box.h"
+#include "view/aligned_render.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
 
@@ -90,6 +91,12 @@ void GoToCell(ProgramState& state) {
     const auto cell = static_cast<size_t>(map.cursor);
     int64_t x = map.first_difference[cell];
     if (x == kNoDifferenceYet) x = MapCellFirst(map, map.cursor);
+    if (state.aligned.on) {
+        // The aligned view's map counts columns, and both panes show the same ones.
+        CloseBox(state);
+        ShowAlignedColumn(state, x);
+        return;
+    }
     const int64_t target = active == kUpperPane ? x : x + map.shift;
     const int64_t distance = state.view.pane[other].TopOffset - state.view.pane[active].TopOffset;
 

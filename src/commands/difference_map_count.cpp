@@ -17,17 +17,6 @@ int CellOf(const DifferenceMapState& map, int64_t position) {
 }
 
 // Counts every position of [from, to) as differing, whatever its cell.
-void CountAllDiffering(DifferenceMapState& map, int64_t from, int64_t to) {
-    while (from < to) {
-        const int cell = CellOf(map, from);
-        const int64_t cell_end = std::min(to, (cell + 1) * map.cell_bytes);
-        map.differing[static_cast<size_t>(cell)] += cell_end - from;
-        int64_t& first = map.first_difference[static_cast<size_t>(cell)];
-        first = std::min(first, from);
-        from = cell_end;
-    }
-}
-
 // Counts the differences of one block pair, cell by cell: x is the upper file's offset of a[0].
 void CountPair(DifferenceMapState& map, const BlockPair& pair) {
     int64_t done = 0;
@@ -51,6 +40,18 @@ void CountPair(DifferenceMapState& map, const BlockPair& pair) {
 }
 
 }  // namespace
+
+void CountAllDiffering(DifferenceMapState& map, int64_t from, int64_t to) {
+    while (from < to) {
+        const int cell = CellOf(map, from);
+        const int64_t cell_end = std::min(to, (cell + 1) * map.cell_bytes);
+        map.differing[static_cast<size_t>(cell)] += cell_end - from;
+        int64_t& first = map.first_difference[static_cast<size_t>(cell)];
+        first = std::min(first, from);
+        from = cell_end;
+    }
+}
+
 
 int MapCellRoom(int screen_rows) {
     return kMapCellsPerRow * std::max(1, screen_rows - kRowsBesideCells);

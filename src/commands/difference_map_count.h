@@ -55,6 +55,9 @@ int64_t MapCellLast(const DifferenceMapState& map, int cell);
 bool MapFits(const DifferenceMapState& map, const MapLayout& layout,
              const std::array<FileFingerprint, 2>& files);
 
+// Counts every position of [from, to) as differing.
+void CountAllDiffering(DifferenceMapState& map, int64_t from, int64_t to);
+
 void BeginMap(DifferenceMapState& map, const MapLayout& layout,
               const std::array<FileFingerprint, 2>& files);
 

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "commands/aligned_view.h"
 #include "commands/compare_report.h"
 #include "commands/difference_map.h"
 #include "program_state.h"
@@ -89,6 +90,7 @@ void LoadNewFile(ProgramState& state) {
     }
     InstallPaneFile(state, p, std::move(opened));
     DropDifferenceMap(state);
+    DropAlignment(state);
     HideCursor(state);
     LeaveBox(state);
 }

@@ -6,6 +6,7 @@
 #include "commands/compare_report.h"
 #include "commands/report_target.h"
 #include "frame/opening_message.h"
+#include "frame/pipe_progress.h"
 #include "program_state.h"
 #include "view/pane_file.h"
 
@@ -49,8 +50,11 @@ int Trouble(const ReportConsole& console, const std::string& text) {
 
 bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
                        const std::string& first_name, const std::string& second_name) {
+    PipeProgressLine copying{console};
+    AttachPipeProgress(state.files, copying);
     const OpeningRefusal refusal =
         OpenBothFiles(state.files, first_name, second_name, state.view.file);
+    state.files.pipe_progress = nullptr;  // the line ends here
     if (refusal.step == OpeningStep::None) return true;
     Trouble(console, OpeningRefusalLine(state.view.file, refusal));
     return false;

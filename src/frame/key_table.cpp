@@ -1,6 +1,7 @@
 // The key table: every binding of the program, as data.
 #include <array>
 
+#include "commands/aligned_view.h"
 #include "commands/byte_editor.h"
 #include "commands/compare_report.h"
 #include "commands/difference_map.h"
@@ -45,6 +46,7 @@ constexpr std::array kKeyTable{
     Cmd(key::Plus, NextDifference),
     Cmd(key::Minus, PreviousDifference),
     Cmd(key::ShiftF4, MatchByte),
+    Cmd(key::ShiftF6, ToggleAlignedView),
     Cmd(key::ShiftF7, SearchAgain),
     Cmd(key::F10, QuitProgram),
     Cmd(key::ShiftF10, QuitRestoringStamps),

@@ -1,6 +1,7 @@
 // The main loop: bring the screen up to date, wait for one key, run its command.
 #include "frame/main_loop.h"
 
+#include "frame/aligned_keys.h"
 #include "frame/pane_commands.h"
 #include "program_state.h"
 #include "view/diff_marking.h"
@@ -11,6 +12,8 @@ void RunKeyCommand(ProgramState& state, KeyCode code) {
         ResizeScreen(state);
         return;
     }
+    // The aligned view's own bindings come first while it is on.
+    if (state.aligned.on && RunAlignedKey(state, code)) return;
     const KeyBinding* binding = FindKeyBinding(code);
     if (binding == nullptr) return;
     if (binding->kind == CommandKind::Navigation) {

@@ -19,6 +19,7 @@ std::string RefusalSuffix(const OpenRefusal& refusal) {
         case OpenRefusalKind::Changed:
             return " (replaced while it was being opened)";
         case OpenRefusalKind::SystemError:
+        case OpenRefusalKind::CopyFailed:
             break;
     }
     std::string text = refusal.reason;
@@ -40,6 +41,10 @@ std::string OpeningRefusalLine(const std::array<FileSlot, 2>& slots,
         case OpeningStep::Name:
             return "File not found " + PrintableName(slot.OpenName);
         case OpeningStep::Open:
+            if (refusal.why.kind == OpenRefusalKind::CopyFailed) {
+                return "Unable to read " + PrintableName(slot.FullPath) + " into a temporary file" +
+                       RefusalSuffix(refusal.why);
+            }
             return "File not found " + PrintableName(slot.FullPath) + RefusalSuffix(refusal.why);
         case OpeningStep::Measure:
             return "File not found " + PrintableName(slot.FullPath);

@@ -18,6 +18,14 @@ constexpr std::string_view kAbout[] = {
     "where they differ and scrolls both in step.",
 };
 
+// The aligned view in a few words, after the keys.
+constexpr std::string_view kAlignedView[] = {
+    "Shift-F6 shows both files as an alignment: bytes that only one file has stand",
+    "opposite gaps, so that equal data sits side by side after an insertion; there",
+    "\"+\" and \"-\" go to the next and the previous edit. The report (F2, --report) is",
+    "always positional: it pairs the bytes at the same offsets.",
+};
+
 // clang-format off
 constexpr KeySummaryLine kKeySummary[] = {
     {"arrows", "move the cursor; at a page's edge the view moves",
@@ -39,6 +47,7 @@ constexpr KeySummaryLine kKeySummary[] = {
     {"Shift-F4", "copy the other pane's byte at the cursor into the file", {key::ShiftF4}},
     {"F5", "go to address", {key::F5}},
     {"F6", "realign the other view on the bytes at the cursor", {key::F6}},
+    {"Shift-F6", "aligned view on or off: inserted bytes opposite gaps", {key::ShiftF6}},
     {"F7", "search", {key::F7}},
     {"Shift-F7", "repeat the last search or difference step", {key::ShiftF7}},
     {"F8", "map of where the files differ", {key::F8}},
@@ -85,6 +94,11 @@ std::string HelpText() {
     text += "\nKeys:\n";
     for (const KeySummaryLine& line : kKeySummary) {
         text += Columns("  ", line.keys, kKeysColumn, line.does);
+    }
+    text += '\n';
+    for (std::string_view line : kAlignedView) {
+        text += line;
+        text += '\n';
     }
     text += "\nThe manual page (man zrv) tells more.\n";
     return text;

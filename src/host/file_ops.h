@@ -36,7 +36,8 @@ struct FileHandle {
     bool operator==(const FileHandle&) const = default;
 };
 
-enum class FileKind : uint8_t { Regular, Directory, BlockDevice, Other };
+// Pipe: a FIFO or an unnamed pipe, which can be read only once, from its start to its end.
+enum class FileKind : uint8_t { Regular, Directory, BlockDevice, Pipe, Other };
 
 // Which file a name or a handle leads to: two are the same file exactly when both parts match.
 struct FileIdentity {
@@ -118,6 +119,17 @@ struct FileOps {
     // a handle that is no loop device or one with no file bound.
     std::function<bool(FileHandle handle, bool* bound, FileIdentity* backing, FileFailure* failure)>
         loop_backing;
+    // Reads the source to its end into an unnamed temporary file (in $TMPDIR, or the system's
+    // temporary folder when that is unset or empty) that no name leads to and that vanishes
+    // with its last handle; gives a handle that reads it from offset 0 and takes no writes.
+    // progress hears the bytes copied so far after every piece. A failure (a full disk) leaves
+    // no file behind. The source stays open.
+    std::function<bool(FileHandle source, const std::function<void(int64_t copied)>& progress,
+                       FileHandle* copy, FileFailure* failure)>
+        copy_to_unnamed;
+    // Opens for reading, once more, the file the handle reads: a new handle with a position of
+    // its own, so that reading through one does not move the other.
+    std::function<bool(FileHandle handle, FileHandle* fresh, FileFailure* failure)> reopen;
     // The current directory.
     std::function<bool(std::string* directory, FileFailure* failure)> current_directory;
     // Where names carry drive letters (host/path_style.h): the current directory of the drive

@@ -44,6 +44,7 @@ constexpr KeyCode PgDn = 337;
 constexpr KeyCode Ins = 338;
 constexpr KeyCode Del = 339;
 constexpr KeyCode ShiftF4 = 343;
+constexpr KeyCode ShiftF6 = 345;
 constexpr KeyCode ShiftF7 = 346;
 constexpr KeyCode ShiftF10 = 349;
 constexpr KeyCode CtrlLeft = 371;

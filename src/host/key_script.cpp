@@ -27,7 +27,7 @@ constexpr std::array<KeyName, 44> kKeyNames{{
     {"S-F3", 342},
     {"S-F4", key::ShiftF4},
     {"S-F5", 344},
-    {"S-F6", 345},
+    {"S-F6", key::ShiftF6},
     {"S-F7", key::ShiftF7},
     {"S-F8", 347},
     {"S-F9", 348},

@@ -74,6 +74,7 @@ FileKind KindOf(mode_t mode) {
     if (S_ISREG(mode)) return FileKind::Regular;
     if (S_ISDIR(mode)) return FileKind::Directory;
     if (S_ISBLK(mode)) return FileKind::BlockDevice;
+    if (S_ISFIFO(mode)) return FileKind::Pipe;
     return FileKind::Other;
 }
 
@@ -284,6 +285,8 @@ FileOps SystemFileOps() {
     ops.truncate = Truncate;
     ops.takes_writes = TakesWrites;
     ops.loop_backing = LoopBacking;
+    ops.copy_to_unnamed = CopyToUnnamedFile;
+    ops.reopen = ReopenForReading;
     ops.current_directory = CurrentDirectory;
     ops.standard_output = [] { return FileHandle{kStandardOutput}; };
     ops.reason_text = ReasonText;

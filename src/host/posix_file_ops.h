@@ -13,6 +13,13 @@
 #include "host/file_ops.h"
 
 FileFailure FailureFromErrno(int error);
+// The copy of a pipe and the second open of a file through its handle (posix_pipe_copy.cpp).
+// TemporaryFolder is where the copy goes: $TMPDIR, or the system's folder when that is unset or
+// empty.
+bool CopyToUnnamedFile(FileHandle source, const std::function<void(int64_t)>& progress,
+                       FileHandle* copy, FileFailure* failure);
+bool ReopenForReading(FileHandle handle, FileHandle* fresh, FileFailure* failure);
+std::string TemporaryFolder();
 int OpenFlags(FileAccess access);
 
 template <typename Call>

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string_view>
 
-// Puts the cursor back at the start of the progress line over blanks that cover its longest
-// form, "zrv: 100%".
-inline constexpr std::string_view kProgressLineErase = "\r         \r";
+// Puts the cursor back at the start of the progress line over blanks that cover the longest
+// form of either progress line, "zrv: 100%" and "zrv: 99999999 MiB read".
+inline constexpr std::string_view kProgressLineErase = "\r                      \r";
 
 struct ReportConsole {
     std::function<bool()> error_is_terminal;

@@ -2,6 +2,7 @@
 #include "host/terminal_host.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -76,12 +77,18 @@ void PresentOn(TerminalHostRecord& record, const TextScreen& screen) {
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < kScreenCols; ++col) {
             const size_t i = static_cast<size_t>(row) * kScreenCols + col;
-            if (record.repaint_all || screen.cells[i] != record.shown.cells[i]) {
-                Cell cell = screen.cells[i];
-                if (col > 0) {
-                    cell.attr = PresentedAttr(record.colour_mode, cell.ch, cell.attr,
-                                              record.presented_attr[i - 1]);
-                }
+            Cell cell = screen.cells[i];
+            if (col > 0) {
+                cell.attr = PresentedAttr(record.colour_mode, cell.ch, cell.attr,
+                                          record.presented_attr[i - 1]);
+            }
+            // A blank that takes its left neighbour's colours is drawn again when they change,
+            // so that ncurses, writing over it instead of moving the cursor, need not switch to
+            // the old colours and back. (Beside a neighbour it cannot follow, such as the
+            // cursor, the old colours look the same and stay.)
+            const bool follows = col > 0 && cell.attr == record.presented_attr[i - 1];
+            if (record.repaint_all || screen.cells[i] != record.shown.cells[i] ||
+                (follows && cell.attr != record.presented_attr[i])) {
                 record.presented_attr[i] = cell.attr;
                 DrawCell(record.colour_mode, col, row, cell);
             }
@@ -175,8 +182,20 @@ std::string TerminalTypeRefusal(bool known) {
     return "zrv: the terminal type \"" + name + "\" (TERM) cannot place the cursor";
 }
 
+// Keys come from the terminal even when standard input is not one (a pipe read as a file, text
+// piped in): the controlling terminal takes standard input's place, as a pager's does. False
+// when there is no terminal to take.
+bool KeysFromTerminal() {
+    if (isatty(STDIN_FILENO)) return true;
+    const int terminal = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return false;
+    const bool taken = isatty(terminal) && ::dup2(terminal, STDIN_FILENO) == STDIN_FILENO;
+    ::close(terminal);
+    return taken;
+}
+
 bool TerminalTakeOver(void* host_record, DisplayFacts* facts, std::string* why) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    if (!isatty(STDOUT_FILENO) || !KeysFromTerminal()) {
         *why = kNotATerminal;
         return false;
     }

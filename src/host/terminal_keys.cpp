@@ -69,7 +69,7 @@ constexpr std::array<NamedKey, 8> kExtendedKeys = {{
 // binds nothing to the sequence, they cover the keys an entry lacks (screen-256color has no
 // Ctrl-arrows and no Shift-F keys; xterm-256color inside tmux receives Home and End as CSI 1~
 // and CSI 4~) and entries that describe an older terminal than the one in use.
-constexpr std::array<NamedKey, 43> kXtermSequences = {{
+constexpr std::array<NamedKey, 44> kXtermSequences = {{
     {"\033[1;5D", key::CtrlLeft}, {"\033[1;5C", key::CtrlRight}, {"\033[1;5A", key::CtrlUp},
     {"\033[1;5B", key::CtrlDown}, {"\033[1;5H", key::CtrlHome},  {"\033[1;5F", key::CtrlEnd},
     {"\033[5;5~", key::CtrlPgUp}, {"\033[6;5~", key::CtrlPgDn},  {"\033[1;2S", key::ShiftF4},
@@ -84,7 +84,7 @@ constexpr std::array<NamedKey, 43> kXtermSequences = {{
     {"\033OP", key::F1},          {"\033OQ", key::F2},           {"\033OR", key::F3},
     {"\033OS", key::F4},          {"\033[15~", key::F5},         {"\033[17~", key::F6},
     {"\033[18~", key::F7},        {"\033[19~", key::F8},         {"\033[20~", key::F9},
-    {"\033[21~", key::F10},
+    {"\033[21~", key::F10},       {"\033[17;2~", key::ShiftF6},
 }};
 
 bool IsCsiParameterOrIntermediate(char32_t c) { return c >= 0x20 && c <= 0x3F; }
@@ -358,6 +358,7 @@ KeyDecodeMap SetUpTerminalKeys(const char* terminal_name) {
     map.mouse_x10_code = std::max(key_defined("\033[M"), 0);
     const int shift = ShiftFunctionKeyOffset(terminal_name);
     AddBinding(map, KEY_F(4 + shift), key::ShiftF4);
+    AddBinding(map, KEY_F(6 + shift), key::ShiftF6);
     AddBinding(map, KEY_F(7 + shift), key::ShiftF7);
     AddBinding(map, KEY_F(10 + shift), key::ShiftF10);
     return map;

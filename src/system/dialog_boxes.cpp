@@ -120,6 +120,19 @@ constexpr std::array kProgressRows{
     BlankRow<34>(),
 };
 
+// The report's progress box, for the alignment: both names, the bar and how to stop it.
+constexpr std::array kAligningRows{
+    BlankRow<34>(),
+    TopEdge<34>(11, " Align "),
+    FramedLine<34>("     Aligning (Esc to stop)"),
+    FramedLine<34>(""),
+    FramedLine<34>("            and"),
+    FramedLine<34>(""),
+    Compose<34>({{"  \xBA "}, {"\xB1", 26}, {" \xBA  "}}),
+    BottomEdge<34>(),
+    BlankRow<34>(),
+};
+
 constexpr std::array kHexConverterRows{
     BlankRow<29>(),
     TopEdge<29>(4, " Hex Converter "),
@@ -205,6 +218,7 @@ static_assert(HelpDividerInPlace());
 
 constexpr auto kCompareViews = RowViews(kCompareRows);
 constexpr auto kProgressViews = RowViews(kProgressRows);
+constexpr auto kAligningViews = RowViews(kAligningRows);
 constexpr auto kHexConverterViews = RowViews(kHexConverterRows);
 constexpr auto kSearchViews = RowViews(kSearchRows);
 constexpr auto kSearchingViews = RowViews(kSearchingRows);
@@ -213,6 +227,7 @@ constexpr auto kHelpViews = RowViews(kHelpRows);
 
 constexpr ScreenTemplate kCompare{kCompareViews, 5, -8};
 constexpr ScreenTemplate kProgress{kProgressViews, 24, 1};
+constexpr ScreenTemplate kAligning{kAligningViews, 24, 1};
 constexpr ScreenTemplate kHexConverter{kHexConverterViews, 23, -6};
 constexpr ScreenTemplate kSearch{kSearchViews, 3, -6};
 constexpr ScreenTemplate kSearching{kSearchingViews, 24, -4};
@@ -223,6 +238,7 @@ constexpr ScreenTemplate kHelp{kHelpViews, 8, -9};
 
 const ScreenTemplate& CompareTemplate() { return kCompare; }
 const ScreenTemplate& ProgressTemplate() { return kProgress; }
+const ScreenTemplate& AligningTemplate() { return kAligning; }
 const ScreenTemplate& HexConverterTemplate() { return kHexConverter; }
 const ScreenTemplate& SearchTemplate() { return kSearch; }
 const ScreenTemplate& SearchingTemplate() { return kSearching; }

@@ -29,6 +29,7 @@ struct ScreenTemplate {
 
 const ScreenTemplate& CompareTemplate();       // 6 x 70 at columns 5-74, rows H-8 to H-3
 const ScreenTemplate& ProgressTemplate();      // 9 x 34 at columns 24-57, rows H+1 to H+9
+const ScreenTemplate& AligningTemplate();      // 9 x 34 at columns 24-57, rows H+1 to H+9
 const ScreenTemplate& HexConverterTemplate();  // 13 x 29 at columns 23-51, rows H-6 to H+6
 const ScreenTemplate& SearchTemplate();        // 9 x 70 at columns 3-72, rows H-6 to H+2
 const ScreenTemplate& SearchingTemplate();     // 6 x 28 at columns 24-51, rows H-4 to H+1

@@ -69,11 +69,44 @@ uint16_t CloseAfterRefusal(FileLayer& layer, FileHandle handle, OpenRefusalKind 
     return Refuse(layer, kind, code);
 }
 
-// Opens an existing file for mode Read or ReadWrite. Only a regular file or a block device is
-// taken; the open itself never blocks (a FIFO swapped in under the name would otherwise wait
-// for a writer) and the file opened must be the one looked at.
-uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess access,
+// Reads the FIFO or pipe looked at under the name into its unnamed copy, which the record then
+// reads. The open never blocks; the reads after it wait for a writer that is slow to write.
+uint16_t OpenPipeCopy(FileLayer& layer, const std::string& name, const FileInfo& before,
                       DiskFile& file) {
+    FileHandle pipe;
+    FileFailure failure;
+    if (!layer.ops.open(name.c_str(), FileAccess::Read, &pipe, &failure)) {
+        return RefuseByName(layer, name, failure);
+    }
+    FileInfo after;
+    uint16_t code = 0;
+    if (!LookAtOpened(layer, pipe, &after, &code)) return code;
+    if (after.kind != FileKind::Pipe || after.identity != before.identity) {
+        return CloseAfterRefusal(layer, pipe, OpenRefusalKind::Changed, kIoChangedUnderfoot);
+    }
+    const auto progress = [&layer](int64_t copied) {
+        if (layer.pipe_progress) layer.pipe_progress(copied, false);
+    };
+    FileHandle copy;
+    const bool copied = layer.ops.copy_to_unnamed(pipe, progress, &copy, &failure);
+    if (layer.pipe_progress) layer.pipe_progress(0, true);
+    FileFailure ignored;
+    layer.ops.close(pipe, &ignored);
+    if (!copied) {
+        return Refuse(layer, OpenRefusalKind::CopyFailed,
+                      failure.code != 0 ? failure.code : kOtherErrorBase, failure.reason);
+    }
+    file.handle = copy;
+    file.is_pipe_copy = true;
+    return 0;
+}
+
+// Opens an existing file for mode Read or ReadWrite. Only a regular file or a block device is
+// taken, and when copying_pipe a FIFO or pipe, read into its copy; the open itself never blocks
+// (a FIFO swapped in under the name would otherwise wait for a writer) and the file opened must
+// be the one looked at.
+uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess access,
+                      bool copying_pipe, DiskFile& file) {
     FileInfo before;
     FileFailure failure;
     if (!layer.ops.info_of_name(name.c_str(), &before, &failure)) {
@@ -81,6 +114,10 @@ uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess acce
     }
     if (before.kind == FileKind::Directory) {
         return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
+    }
+    // A system whose layer cannot copy a pipe refuses it as it refuses any other such file.
+    if (copying_pipe && before.kind == FileKind::Pipe && layer.ops.copy_to_unnamed) {
+        return OpenPipeCopy(layer, name, before, file);
     }
     if (!IsRegularOrBlock(before.kind)) {
         return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
@@ -190,13 +227,16 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
     uint16_t code;
     switch (mode) {
         case OpenMode::Read:
-            code = OpenExisting(layer, name, FileAccess::Read, file);
+            code = OpenExisting(layer, name, FileAccess::Read, false, file);
+            break;
+        case OpenMode::ReadCopyingPipe:
+            code = OpenExisting(layer, name, FileAccess::Read, true, file);
             break;
         case OpenMode::Write:
             code = OpenReplacing(layer, name, file);
             break;
         case OpenMode::ReadWrite:
-            code = OpenExisting(layer, name, FileAccess::ReadWrite, file);
+            code = OpenExisting(layer, name, FileAccess::ReadWrite, false, file);
             break;
         case OpenMode::WriteKeeping:
             code = OpenKeeping(layer, name, file);
@@ -209,6 +249,27 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
     file.is_open = code == 0;
     if (!file.is_open) file.handle = FileHandle{};
     return code;
+}
+
+uint16_t ReopenOpenFile(FileLayer& layer, DiskFile& open, DiskFile& file) {
+    if (file.is_open) {
+        FileFailure ignored;
+        layer.ops.close(file.handle, &ignored);
+    }
+    file = DiskFile{};
+    file.full_name = open.full_name;
+    layer.LastRefusal = OpenRefusal{};
+    if (!open.is_open) return Refuse(layer, OpenRefusalKind::SystemError, kIoFileNotOpen);
+    FileFailure failure;
+    if (!layer.ops.reopen(open.handle, &file.handle, &failure)) {
+        file.handle = FileHandle{};
+        return Refuse(layer, OpenRefusalKind::SystemError,
+                      failure.code != 0 ? failure.code : kOtherErrorBase, failure.reason);
+    }
+    file.is_open = true;
+    file.is_block_device = open.is_block_device;
+    file.is_pipe_copy = open.is_pipe_copy;
+    return 0;
 }
 
 int64_t ReadBlock(FileLayer& layer, DiskFile& file, void* buffer, int64_t count) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/file_ops.h"
@@ -27,7 +28,8 @@ enum class OpenRefusalKind : uint8_t {
     Directory,
     NotRegularFile,
     Changed,
-    SystemError
+    SystemError,
+    CopyFailed  // a FIFO or pipe that could not be read whole into its copy (a full disk)
 };
 
 struct OpenRefusal {
@@ -40,12 +42,18 @@ struct FileLayer {
     uint16_t IoResult = 0;
     OpenRefusal LastRefusal;
     FileOps ops = SystemFileOps();
+    // Told the bytes read so far while a FIFO or pipe is copied (done false), and once more when
+    // the copy has ended, well or not (done true). Empty: nothing is told.
+    std::function<void(int64_t copied, bool done)> pipe_progress;
 };
 
 struct DiskFile {
     FileHandle handle;
     bool is_open = false;
     bool is_block_device = false;
+    // The handle reads the unnamed copy of a FIFO or pipe, never the name: the name cannot be
+    // opened again, and the copy takes no writes.
+    bool is_pipe_copy = false;
     std::string full_name;  // the name exactly as passed to OpenFile
 };
 
@@ -61,7 +69,7 @@ inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
     return a.valid && b.valid && a.modified_ns == b.modified_ns;
 }
 
-enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2, WriteKeeping = 3 };
+enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2, WriteKeeping = 3, ReadCopyingPipe = 4 };
 
 // The system's words for a failure code: for the codes of the system's failures its own text,
 // "not a regular file" for kNotRegularFile, "error" for any other code of the layer.
@@ -80,7 +88,16 @@ uint16_t FetchIoResult(FileLayer& layer);
 // a folder with kIoAccessDenied. A record still open is closed first. Gives 0 on success, else
 // the code; it does not touch IoResult (callers store the code). LastRefusal tells why it
 // refused (None on success).
+// ReadCopyingPipe: as Read, but a FIFO or pipe is taken too: opened without blocking (a FIFO
+// that no one has opened for writing then reads as empty), read once to its end into an unnamed
+// temporary file (telling pipe_progress), closed, and the record reads the copy from then on
+// (is_pipe_copy). A copy that fails is refused with kind CopyFailed and the system's code and
+// words, with nothing left behind.
 uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, OpenMode mode);
+
+// Opens for reading once more the file an open record reads, with a position of its own: the
+// way to a pipe's copy, which has no name. Gives 0 or the code, as OpenFile does.
+uint16_t ReopenOpenFile(FileLayer& layer, DiskFile& open, DiskFile& file);
 
 // Reads up to count bytes at the current position, going on after a partial read until count
 // or the end; a short read at the end is no error. A failure gives 0.

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kMessages{
+constexpr std::array<std::string_view, 8> kMessages{
     "         Unable to create file",       "            Disk I/O error",
     "          Unable to open file",        "          No target specified",
     "           Target not found  ",        "              Null file",
-    " Read-only: started with --read-only",
+    " Read-only: started with --read-only", "     Too many differences to align",
 };
 
 constexpr int kTextCol = 20;      // on row H - 3

@@ -24,6 +24,8 @@ constexpr int kMessageNotFound = 5;
 constexpr int kMessageNullFile = 6;
 // Shown only when the program was started with --read-only and a key would write a file.
 constexpr int kMessageReadOnly = 7;
+// Shown when the alignment of the two files would need more records than it may take.
+constexpr int kMessageTooManyDifferences = 8;
 
 constexpr uint8_t kMessageBoxAttr = 0x4F;
 // The OK button's cells: columns 37-40 of the row two above the middle row.
@@ -34,7 +36,7 @@ constexpr int kFatalMessageExit = 3;
 
 enum class MessageKind { Warning, Fatal };
 
-// The stored text of message 1-7, with the blanks that centre it in the box.
+// The stored text of message 1-8, with the blanks that centre it in the box.
 std::string_view MessageText(int number);
 
 void MessageBox(ProgramState& state, int number, MessageKind kind);

@@ -6,6 +6,7 @@
 
 #include "program_state.h"
 #include "system/number_text.h"
+#include "view/aligned_render.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
 
@@ -16,10 +17,15 @@ constexpr int kPercentColumn = 76;
 
 // The pane's position in percent: TopOffset over one less than the largest TopOffset.
 std::string PercentText(const ProgramState& state, PaneId p) {
-    const int64_t size = state.view.file[p].FileSize;
+    return PositionPercentText(state.view.pane[p].TopOffset, state.view.file[p].FileSize,
+                               state.geo.PageBytes);
+}
+
+}  // namespace
+
+std::string PositionPercentText(int64_t top, int64_t size, int page_bytes) {
     if (size <= 1) return "100%";
-    const int64_t top = state.view.pane[p].TopOffset;
-    const int64_t divisor = size - state.geo.PageBytes - 1;
+    const int64_t divisor = size - page_bytes - 1;
     long long value;
     if (divisor == 0) {
         // A file one byte longer than a page: its two views are the top and the end.
@@ -33,6 +39,8 @@ std::string PercentText(const ProgramState& state, PaneId p) {
     std::snprintf(text, sizeof text, "%3lld%%", value);
     return text;
 }
+
+namespace {
 
 void WritePaneStatus(ProgramState& state, PaneId p) {
     const int row = state.geo.TitleRow[p];
@@ -66,6 +74,8 @@ void WriteByteFields(ProgramState& state) {
 }  // namespace
 
 void MarkDifferences(ProgramState& state) {
+    // The aligned view marks by the alignment's columns, not by the cells side by side.
+    if (state.aligned.on) return MarkAlignedDifferences(state);
     TextScreen& s = state.screen;
     const Geometry& g = state.geo;
     MouseHide(state);
@@ -88,6 +98,7 @@ void MarkDifferences(ProgramState& state) {
 }
 
 void UpdateStatus(ProgramState& state) {
+    if (state.aligned.on) return UpdateAlignedStatus(state);
     MouseHide(state);
     WritePaneStatus(state, kUpperPane);
     WritePaneStatus(state, kLowerPane);

@@ -7,6 +7,7 @@
 
 #include "program_state.h"
 #include "system/message_box.h"
+#include "view/aligned_render.h"
 #include "view/pane_render.h"
 
 namespace {
@@ -75,6 +76,11 @@ bool ReopenPaneFile(ProgramState& state, PaneId p, DiskFile& out, OpenMode mode)
     // Write would create or empty the file: never a way to reach a file that is shown.
     if (mode == OpenMode::Write) return false;
     FileSlot& slot = state.view.file[p];
+    if (slot.file.is_pipe_copy) {
+        // The copy of a pipe has no name to open and takes no writes.
+        if (mode != OpenMode::Read) return false;
+        return ReopenOpenFile(state.files, slot.file, out) == 0;
+    }
     if (OpenFile(state.files, slot.OpenName, out, mode) != 0) return false;
     const bool same = SameOpenFile(state.files, slot.file, out);
     FetchIoResult(state.files);
@@ -90,6 +96,8 @@ void RereadPaneWindow(ProgramState& state, PaneId p) {
 }
 
 void LoadAndDrawPane(ProgramState& state, PaneId p) {
+    // The aligned view draws the pane as columns; every caller's redraw goes there.
+    if (state.aligned.on) return LoadAndDrawAlignedPane(state, p);
     const Geometry& g = state.geo;
     PaneState& pane = state.view.pane[p];
     const int64_t size = state.view.file[p].FileSize;
@@ -119,12 +127,14 @@ void LoadAndDrawPane(ProgramState& state, PaneId p) {
 }
 
 int64_t OffsetUnderCursor(const ProgramState& state, PaneId p) {
+    if (state.aligned.on) return AlignedOffsetUnderCursor(state, p);
     const PaneState& pane = state.view.pane[p];
     return pane.TopOffset + 16 * static_cast<int64_t>(pane.CursorRow - state.geo.FirstRow[p]) +
            pane.CursorCol;
 }
 
 void MovePaneTo(ProgramState& state, PaneId p) {
+    if (state.aligned.on) return MoveAlignedPaneTo(state, p);
     PaneState& pane = state.view.pane[p];
     const int64_t size = state.view.file[p].FileSize;
     pane.TopOffset = pane.TargetOffset;

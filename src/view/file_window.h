@@ -9,10 +9,11 @@
 // A pane's file by its name: ReopenPaneFile opens a second handle on the file a pane shows, by
 // the name the pane opened it with, for a run of its own (a search reads through it, the byte
 // editor writes through it), and refuses a name that now leads to another file (renamed,
-// replaced, removed). RereadPaneWindow reads the window again even though the page lies inside
-// it, for a caller that changed bytes of the file behind the window; RefreshPaneWindow does the
-// same for a caller about to act on what the pane shows, and a failed read is then no more than
-// a refusal.
+// replaced, removed). A pane that shows the copy of a pipe has no name to open: the second
+// handle reads the copy through the pane's own, and a write is refused. RereadPaneWindow reads
+// the window again even though the page lies inside it, for a caller that changed bytes of the
+// file behind the window; RefreshPaneWindow does the same for a caller about to act on what the
+// pane shows, and a failed read is then no more than a refusal.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,8 @@ void CloseShownFiles(ProgramState& state);
 bool ReadPaneWindow(ProgramState& state, PaneId p);
 // Opens pane p's file again by its OpenName in the mode (Read, or ReadWrite for a write) into
 // `out`; true only when that name leads to the very file the pane shows (same device and
-// inode). On false nothing is left open in `out` and IoResult is 0; the pane is never touched.
+// inode), or, for the copy of a pipe, in mode Read only. On false nothing is left open in `out`
+// and IoResult is 0; the pane is never touched.
 bool ReopenPaneFile(ProgramState& state, PaneId p, DiskFile& out, OpenMode mode);
 // Reads pane p's window again from its WindowBase and redraws the pane (LoadAndDrawPane); a
 // failed read ends the program through the fatal "Disk I/O error" message.

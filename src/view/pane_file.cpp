@@ -24,9 +24,10 @@ bool NamePaneFile(FileLayer& files, const std::string& name, PathForm form, File
     return true;
 }
 
-OpenOutcome OpenNamedFile(FileLayer& files, FileSlot& out) {
-    return OpenFile(files, out.OpenName, out.file, OpenMode::Read) == 0 ? OpenOutcome::Opened
-                                                                        : OpenOutcome::NotFound;
+OpenOutcome OpenNamedFile(FileLayer& files, FileSlot& out, PipeRule pipes) {
+    const OpenMode mode = pipes == PipeRule::Copied ? OpenMode::ReadCopyingPipe : OpenMode::Read;
+    return OpenFile(files, out.OpenName, out.file, mode) == 0 ? OpenOutcome::Opened
+                                                              : OpenOutcome::NotFound;
 }
 
 OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out) {
@@ -50,7 +51,7 @@ OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out) {
 OpenOutcome OpenFileForPane(FileLayer& files, const std::string& name, PathForm form,
                             FileSlot& out) {
     if (!NamePaneFile(files, name, form, out)) return OpenOutcome::NotFound;
-    const OpenOutcome opened = OpenNamedFile(files, out);
+    const OpenOutcome opened = OpenNamedFile(files, out, PipeRule::Refused);
     return opened == OpenOutcome::Opened ? MeasureOpenedFile(files, out) : opened;
 }
 
@@ -66,7 +67,7 @@ OpeningRefusal OpenBothFiles(FileLayer& files, const std::string& first_name,
     }
     for (PaneId p : kOrder) {
         if (!expanded[p]) return OpeningRefusal{OpeningStep::Name, p, {}};
-        if (OpenNamedFile(files, slots[p]) != OpenOutcome::Opened) {
+        if (OpenNamedFile(files, slots[p], PipeRule::Copied) != OpenOutcome::Opened) {
             return OpeningRefusal{OpeningStep::Open, p, files.LastRefusal};
         }
     }

@@ -7,12 +7,15 @@
 //     false when that fails) or kept as typed (PathForm::AsTyped); BareName := the name and
 //     extension of FullPath.
 //   OpenNamedFile: opens OpenName for reading by the rule of OpenMode::Read (a regular file or a
-//     block device, never blocking); NotFound when that fails, with nothing left open.
+//     block device, never blocking), and with PipeRule::Copied also a FIFO or pipe, read once
+//     into its unnamed copy (OpenMode::ReadCopyingPipe); NotFound when that fails, with nothing
+//     left open.
 //   MeasureOpenedFile: FileSize := the file's length; NotFound when it cannot be measured,
 //     NullFile when it is 0 (the file is closed in both cases); else SavedTime := its stamp.
 // Every step leaves IoResult at 0 and touches nothing of the panes.
 //
-// OpenBothFiles names both files (PathForm::Expanded), then opens both, then measures both,
+// OpenBothFiles names both files (PathForm::Expanded), then opens both (pipes copied; the
+// load-file command's OpenFileForPane refuses them), then measures both,
 // then refuses an empty one, and stops at the first refusal: of two at one step the first
 // file's. It gives that refusal (the pane, the step and, for an open, why the file layer refused
 // the name) or one of step None when both files are open, measured and not empty. A refused
@@ -21,11 +24,11 @@
 // InstallPaneFile puts an opened slot into pane p: it closes the pane's old file, takes over the
 // slot with its descriptor (the one that passed the checks; the name is not opened again),
 // rewrites both titles (the pair is told apart anew) and the address column's colours, shows
-// the new file from its start (ShowPaneFromStart) and computes the ThumbStep. ShowPaneFromStart puts a pane at offset 0
-// with the cursor on the first byte of its first data line, reads its window from offset 0 and
-// redraws it. A failed read there ends the program through the fatal "Disk I/O error" message
-// (the pane then already shows the new file's title). The other pane is left alone but for its
-// title.
+// the new file from its start (ShowPaneFromStart) and computes the ThumbStep. ShowPaneFromStart
+// puts a pane at offset 0 with the cursor on the first byte of its first data line, reads its
+// window from offset 0 and redraws it. A failed read there ends the program through the fatal
+// "Disk I/O error" message (the pane then already shows the new file's title). The other pane is
+// left alone but for its title.
 #pragma once
 
 #include <array>
@@ -41,8 +44,10 @@ enum class PathForm { Expanded, AsTyped };
 
 enum class OpenOutcome { Opened, NotFound, NullFile };
 
+enum class PipeRule { Refused, Copied };
+
 bool NamePaneFile(FileLayer& files, const std::string& name, PathForm form, FileSlot& out);
-OpenOutcome OpenNamedFile(FileLayer& files, FileSlot& out);
+OpenOutcome OpenNamedFile(FileLayer& files, FileSlot& out, PipeRule pipes);
 OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out);
 // The three steps in a row: Opened with `out` ready for InstallPaneFile, or a refusal with
 // nothing left open.

@@ -5,6 +5,7 @@
 #include "program_state.h"
 #include "system/name_text.h"
 #include "system/number_text.h"
+#include "view/aligned_render.h"
 #include "view/file_window.h"
 #include "view/title_pair.h"
 
@@ -167,6 +168,8 @@ void DrawPaneLine(ProgramState& state, PaneId p, int row, int64_t offset) {
 }
 
 void PlaceCursor(ProgramState& state, PaneId p) {
+    // One cursor over the columns in the aligned view, in both panes at once.
+    if (state.aligned.on) return PlaceAlignedCursor(state);
     MouseHide(state);
     if (OffsetUnderCursor(state, p) > state.view.file[p].FileSize - 1) {
         ClampCursorToEnd(state, p);

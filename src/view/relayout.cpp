@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "program_state.h"
+#include "view/aligned_render.h"
 #include "view/diff_marking.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
@@ -27,6 +28,7 @@ void KeepCursorOnItsByte(ProgramState& state, PaneId p, int64_t offset) {
 }  // namespace
 
 void LayOutBrowsingScreen(ProgramState& state, int rows) {
+    if (state.aligned.on) return LayOutAlignedScreen(state, rows);
     const PaneId active = state.ActivePane;
     const PaneId other = OtherPane(active);
     int64_t offset[2];

@@ -38,7 +38,7 @@ BinaryRun RunBinary(const std::vector<std::string>& args, const std::string& dir
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         const int null_fd = ::open("/dev/null", O_RDWR);
-        ::dup2(null_fd, 0);
+        ::dup2(setup.input_fd >= 0 ? setup.input_fd : null_fd, 0);
         ::dup2(output_fd, 1);
         ::dup2(pipe_fds[1], 2);
         ::close(pipe_fds[0]);

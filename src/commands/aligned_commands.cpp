@@ -1,0 +1,63 @@
+// "+", "-", Shift-F7, F4, Shift-F4 and F9 in the aligned view.
+#include "commands/aligned_commands.h"
+
+#include "commands/aligned_view.h"
+#include "commands/byte_editor.h"
+#include "commands/load_new_file.h"
+#include "commands/match_byte.h"
+#include "commands/search_engine.h"
+#include "program_state.h"
+#include "system/message_box.h"
+#include "view/aligned_render.h"
+
+namespace {
+
+void StepToEdit(ProgramState& state, bool backward) {
+    SearchTarget& target = state.search;
+    target.kind = BytePredicate::DifferentByte;
+    target.SearchFromCursor = false;
+    target.SearchBackward = backward;
+    target.PatternLength = 1;
+    target.TargetUnset = false;
+    const Alignment& alignment = state.aligned.alignment;
+    const int64_t column = AlignedCursorColumn(state);
+    const int64_t found =
+        backward ? PreviousEditColumn(alignment, column) : NextEditColumn(alignment, column);
+    if (found < 0) {
+        MessageBox(state, kMessageNotFound, MessageKind::Warning);
+        return;
+    }
+    ShowAlignedColumn(state, found);
+}
+
+}  // namespace
+
+void NextEdit(ProgramState& state) { StepToEdit(state, false); }
+
+void PreviousEdit(ProgramState& state) { StepToEdit(state, true); }
+
+void AlignedSearchAgain(ProgramState& state) {
+    const SearchTarget& target = state.search;
+    if (!target.TargetUnset && target.kind == BytePredicate::DifferentByte) {
+        StepToEdit(state, target.SearchBackward);
+        return;
+    }
+    SearchAgain(state);
+}
+
+void AlignedByteEditor(ProgramState& state) {
+    if (AlignedCursorCell(state, state.ActivePane).gap) return;
+    ByteEditor(state);
+}
+
+void AlignedMatchByte(ProgramState& state) {
+    if (AlignedCursorCell(state, kUpperPane).gap || AlignedCursorCell(state, kLowerPane).gap) {
+        return;
+    }
+    MatchByte(state);
+}
+
+void AlignedLoadNewFile(ProgramState& state) {
+    LeaveAlignedView(state);
+    LoadNewFile(state);
+}
