@@ -135,7 +135,7 @@ TEST_F(WinFileOpsTest, MissingNamesAndFolders) {
     EXPECT_EQ(failure.kind, FailureKind::Directory);
 }
 
-TEST_F(WinFileOpsTest, DevicesAndPipesAreNoFiles) {
+TEST_F(WinFileOpsTest, DevicesAreNoFilesAndPipesArePipes) {
     FileInfo info;
     FileFailure failure;
     for (const char* device : {"NUL", "nul.txt", "\\\\.\\NUL"}) {
@@ -143,25 +143,44 @@ TEST_F(WinFileOpsTest, DevicesAndPipesAreNoFiles) {
         ASSERT_TRUE(ops_.info_of_name(device, &info, &failure)) << device << ": " << failure.reason;
         EXPECT_EQ(info.kind, FileKind::Other) << device;
     }
-    // A pipe with a server waiting: looked at without taking its instance or waiting on it.
+    // A named pipe with a server: read once from its start, as a FIFO is.
     const std::wstring pipe = L"\\\\.\\pipe\\zrv-test-" + std::to_wstring(GetCurrentProcessId());
     const HANDLE server =
-        CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
+        CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     const std::string name = Utf8OfUtf16(std::u16string(pipe.begin(), pipe.end()));
-    info.kind = FileKind::Regular;
-    if (ops_.info_of_name(name.c_str(), &info, &failure)) {
-        EXPECT_EQ(info.kind, FileKind::Other);
-    } else {
-        EXPECT_NE(failure.code, 0);
-    }
     FileHandle handle;
-    if (ops_.open(name.c_str(), FileAccess::Read, &handle, &failure)) {
-        ASSERT_TRUE(ops_.info(handle, &info, &failure));
-        EXPECT_EQ(info.kind, FileKind::Other);
-        ops_.close(handle, &failure);
-    }
-    CloseHandle(server);
+    ASSERT_TRUE(ops_.open(name.c_str(), FileAccess::Read, &handle, &failure)) << failure.reason;
+    ASSERT_TRUE(ops_.info(handle, &info, &failure));
+    EXPECT_EQ(info.kind, FileKind::Pipe);
+    // Its bytes copied into a file that reads them from the start, and takes no writes.
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(server, "piped", 5, &written, nullptr));
+    CloseHandle(server);  // the writer is gone: the copy ends there
+    FileHandle copy;
+    int64_t last_progress = 0;
+    ASSERT_TRUE(ops_.copy_to_unnamed(
+        handle, [&](int64_t copied) { last_progress = copied; }, &copy, &failure))
+        << failure.reason;
+    EXPECT_EQ(last_progress, 5);
+    char bytes[8] = {};
+    EXPECT_EQ(ops_.read(copy, bytes, 8, &failure), 5);
+    EXPECT_EQ(std::string(bytes, 5), "piped");
+    FileInfo copied;
+    ASSERT_TRUE(ops_.info(copy, &copied, &failure));
+    EXPECT_EQ(copied.kind, FileKind::Regular);
+    EXPECT_EQ(copied.size, 5);
+    bool writable = true;
+    ASSERT_TRUE(ops_.takes_writes(copy, &writable, &failure));
+    EXPECT_FALSE(writable);
+    // Opened once more, the copy reads from its own start.
+    FileHandle again;
+    ASSERT_TRUE(ops_.reopen(copy, &again, &failure)) << failure.reason;
+    EXPECT_EQ(ops_.read(again, bytes, 2, &failure), 2);
+    EXPECT_EQ(std::string(bytes, 2), "pi");
+    ops_.close(again, &failure);
+    ops_.close(copy, &failure);
+    ops_.close(handle, &failure);
 }
 
 TEST_F(WinFileOpsTest, AHardLinkIsTheSameFileAndACopyAnother) {

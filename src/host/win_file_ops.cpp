@@ -9,6 +9,8 @@
 // so the layer refuses it before reading a byte. Positions and sizes are 64-bit throughout
 // (SetFilePointerEx, the handle's 64-bit size); stamps are FILETIMEs, kept to their 100 ns.
 // The identity of a file is its volume's serial number and its 64-bit file index.
+#include "host/win_file_ops.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 
 #include "host/file_ops.h"
 #include "host/utf16_text.h"
+#include "host/win_pipe_copy.h"
 
 namespace {
 
@@ -100,14 +103,10 @@ std::string SystemWords(DWORD error) {
     return Utf8OfUtf16(words);
 }
 
-FileFailure FailureOf(DWORD error) {
-    return FileFailure{CodeOf(error), KindOf(error), SystemWords(error)};
-}
-
 // Stores the failure of the last call; gives the value a failed call gives.
 template <typename Result>
 Result Failed(FileFailure* failure, Result result) {
-    *failure = FailureOf(GetLastError());
+    *failure = FailureOfWin32Error(GetLastError());
     return result;
 }
 
@@ -165,7 +164,7 @@ bool Open(const char* path, FileAccess access, FileHandle* handle, FileFailure* 
     }
     if (opened == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        *failure = FailureOf(error);
+        *failure = FailureOfWin32Error(error);
         // A folder refuses an open for data with access denied.
         if (error == ERROR_ACCESS_DENIED && IsDirectoryName(name))
             failure->kind = FailureKind::Directory;
@@ -181,7 +180,7 @@ int64_t Read(FileHandle handle, void* buffer, int64_t count, FileFailure* failur
     if (!ReadFile(Win(handle), buffer, asked, &got, nullptr)) {
         const DWORD error = GetLastError();
         if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
-        *failure = FailureOf(error);
+        *failure = FailureOfWin32Error(error);
         return -1;
     }
     return got;
@@ -223,7 +222,7 @@ int64_t WriteAt(FileHandle handle, const void* buffer, int64_t count, int64_t of
     FileFailure ignored;
     Seek(handle, position, SeekFrom::Start, &ignored);
     if (!wrote) {
-        *failure = FailureOf(error);
+        *failure = FailureOfWin32Error(error);
         return -1;
     }
     return written;
@@ -233,7 +232,10 @@ bool Info(FileHandle handle, FileInfo* info, FileFailure* failure) {
     const DWORD type = GetFileType(Win(handle));
     if (type != FILE_TYPE_DISK) {
         if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return Failed(failure, false);
-        *info = FileInfo{};  // a device or a pipe: nothing the layer takes
+        // A pipe is read once, as a FIFO is; a device (NUL, CON, COM1) is nothing the layer
+        // takes.
+        *info = FileInfo{};
+        if (type == FILE_TYPE_PIPE) info->kind = FileKind::Pipe;
         return true;
     }
     BY_HANDLE_FILE_INFORMATION about{};
@@ -272,7 +274,7 @@ bool SetModified(FileHandle handle, int64_t modified_ns, FileFailure* failure) {
     const bool set = SetFileTime(stamping, nullptr, nullptr, &modified) != 0;
     const DWORD error = GetLastError();
     CloseHandle(stamping);
-    if (!set) *failure = FailureOf(error);
+    if (!set) *failure = FailureOfWin32Error(error);
     return set;
 }
 
@@ -345,6 +347,10 @@ DWORD ErrorOfCode(uint16_t code) {
 
 }  // namespace
 
+FileFailure FailureOfWin32Error(DWORD error) {
+    return FileFailure{CodeOf(error), KindOf(error), SystemWords(error)};
+}
+
 FileOps SystemFileOps() {
     FileOps ops;
     ops.open = Open;
@@ -363,6 +369,8 @@ FileOps SystemFileOps() {
     ops.set_modified = SetModified;
     ops.truncate = Truncate;
     ops.takes_writes = TakesWrites;
+    ops.copy_to_unnamed = CopyToTemporaryFile;
+    ops.reopen = ReopenForReading;
     // No loop devices on Windows.
     ops.loop_backing = [](FileHandle, bool* bound, FileIdentity*, FileFailure*) {
         *bound = false;
