@@ -9,6 +9,7 @@
 
 #include "host/cp437.h"
 #include "host/host.h"
+#include "host/win_console_give_back.h"
 #include "host/win_console_host.h"
 
 namespace {
@@ -111,6 +112,19 @@ TEST_F(ConsoleRoundTripTest, InjectedRecordsComeOutAsKeyEvents) {
         EXPECT_NE(event.shift, ShiftState::Down);
     }
     EXPECT_EQ(keys, (std::vector<KeyCode>{key::F4, 'A', key::Esc, 0x84}));
+}
+
+TEST_F(ConsoleRoundTripTest, CtrlCIsAKeyAndCtrlBreakIsIgnored) {
+    const TextScreen screen = MakeTextScreen(facts_.rows);
+    // The notices as the console's own thread would hand them over.
+    EXPECT_TRUE(ConsoleNoticeHandler(CTRL_C_EVENT));
+    EXPECT_TRUE(ConsoleNoticeHandler(CTRL_BREAK_EVENT));
+    EXPECT_FALSE(ConsoleNoticeHandler(0xFF));
+    std::vector<KeyCode> keys;
+    for (const HostEvent& event : EventsUntilQuiet(screen)) {
+        if (event.kind == HostEventKind::Key) keys.push_back(event.key);
+    }
+    EXPECT_EQ(keys, std::vector<KeyCode>{3});
 }
 
 TEST_F(ConsoleRoundTripTest, PresentedCellsAndCursorReadBack) {

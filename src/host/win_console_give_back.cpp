@@ -1,6 +1,8 @@
 // The console's give-back record and its notice handler.
 #include "host/win_console_give_back.h"
 
+#include <atomic>
+
 #include "host/host_common.h"
 #include "host/win_ending_lock.h"
 
@@ -13,6 +15,7 @@ struct GiveBackRecord {
 
 // Process-wide: the notice handler runs on a thread of its own and has no state record.
 GiveBackRecord g_give_back;
+std::atomic<int> g_ctrl_c_presses{0};
 
 void GiveBackHeld() {
     if (!g_give_back.armed) return;
@@ -27,15 +30,13 @@ void GiveBackHeld() {
     CloseHandle(found.own_buffer);
 }
 
-// Ctrl-C as the key record a console without processed input would have read.
-void WriteCtrlCBack() {
+// Counts the press and wakes the input wait with a record that decodes to nothing (a key record
+// of Ctrl-C itself would be taken by the console as one more Ctrl-C).
+void NoteCtrlC() {
+    g_ctrl_c_presses.fetch_add(1);
     INPUT_RECORD record{};
-    record.EventType = KEY_EVENT;
-    record.Event.KeyEvent.bKeyDown = TRUE;
-    record.Event.KeyEvent.wRepeatCount = 1;
-    record.Event.KeyEvent.wVirtualKeyCode = 'C';
-    record.Event.KeyEvent.uChar.UnicodeChar = 0x03;
-    record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    record.EventType = FOCUS_EVENT;
+    record.Event.FocusEvent.bSetFocus = TRUE;
     DWORD written = 0;
     WriteConsoleInputW(g_give_back.found.input, &record, 1, &written);
 }
@@ -51,6 +52,8 @@ void ArmConsoleGiveBack(const ConsoleFound& found) {
     RegisterFatalCleanup(GiveConsoleBack);
 }
 
+int TakeCtrlCPresses() { return g_ctrl_c_presses.exchange(0); }
+
 void GiveConsoleBack() {
     EnterEndingLock();
     GiveBackHeld();
@@ -60,7 +63,7 @@ void GiveConsoleBack() {
 BOOL WINAPI ConsoleNoticeHandler(DWORD notice) {
     switch (notice) {
         case CTRL_C_EVENT:
-            WriteCtrlCBack();
+            NoteCtrlC();
             return TRUE;
         case CTRL_BREAK_EVENT:
             return TRUE;

@@ -7,12 +7,13 @@
 // done once, whichever way comes first, and holds the ending lock (win_ending_lock.h) meanwhile.
 //
 // The console's notices arrive on a thread of their own (SetConsoleCtrlHandler). Ctrl-C stays
-// an ordinary key: its notice writes a Ctrl-C key record (character 03h) back into the input,
-// because the input mode keeps ENABLE_PROCESSED_INPUT on (off, wine's terminal console lets
-// the terminal's own Ctrl-C end everything around the program). Ctrl-Break is ignored: a long
-// run stops only on Esc. The close, logoff and shutdown notices wait for the ending lock (a
-// patch's write under way is done whole first), give the console back and end the process with
-// 129, as a hang-up does on a terminal; the system closes the files. The handler never draws.
+// an ordinary key (character 03h): the input mode keeps ENABLE_PROCESSED_INPUT on (off, wine's
+// terminal console lets the terminal's own Ctrl-C end everything around the program), so the
+// console hands the key over as a notice; the handler counts it and wakes the input wait with
+// a focus record, and the host reads the count (TakeCtrlCPresses) with the records. Ctrl-Break is
+// ignored: a long run stops only on Esc. The close, logoff and shutdown notices wait for the ending
+// lock (a patch's write under way is done whole first), give the console back and end the process
+// with 129, as a hang-up does on a terminal; the system closes the files. The handler never draws.
 // An internal assertion failure gives the console back too (RegisterFatalCleanup).
 #pragma once
 
@@ -33,6 +34,8 @@ constexpr int kConsoleClosedExit = 129;
 
 // Arms the record and installs the notice handler; before the host's buffer is made active.
 void ArmConsoleGiveBack(const ConsoleFound& found);
+// The Ctrl-C presses noted since the last call.
+int TakeCtrlCPresses();
 // Gives the console back if it is still taken over; safe on any thread.
 void GiveConsoleBack();
 // The notice handler's answer to a notice, for the tests: true when the notice was taken.

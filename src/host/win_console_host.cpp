@@ -25,6 +25,7 @@ constexpr DWORD kSizeCheckMs = 250;
 constexpr int64_t kPollPresentIntervalMs = 100;
 constexpr DWORD kRecordsPerRead = 64;
 constexpr WORD kBlankAttr = 0x07;
+constexpr KeyCode kCtrlC = 3;
 
 constexpr const char* kNotATerminal = "zrv: standard input and output must be a terminal";
 constexpr const char* kTooSmall = "zrv: the terminal must be at least 80 columns by 20 rows";
@@ -176,6 +177,12 @@ bool ReadWaitingRecords(ConsoleHostRecord& record) {
             AppendEventsOfRecord(record.input_state, records[i], &record.ready);
         }
         read_any = read_any || got > 0;
+    }
+    for (int presses = TakeCtrlCPresses(); presses > 0; --presses) {
+        HostEvent ctrl_c = KeyEvent(kCtrlC);
+        ctrl_c.shift = record.input_state.shift;
+        record.ready.push_back(ctrl_c);
+        read_any = true;
     }
     if (record.input_state.size_check_due) CheckWindowSize(record);
     if (read_any) SettleShift(&record.ready);
