@@ -127,6 +127,11 @@ TEST_F(ConsoleRoundTripTest, CtrlCIsAKeyAndCtrlBreakIsIgnored) {
     EXPECT_EQ(keys, std::vector<KeyCode>{3});
 }
 
+// Closing the window ends the program with 129, as a hang-up ends it on a terminal.
+TEST_F(ConsoleRoundTripTest, ClosingTheWindowEndsWith129) {
+    EXPECT_EXIT(ConsoleNoticeHandler(CTRL_CLOSE_EVENT), ::testing::ExitedWithCode(129), "");
+}
+
 TEST_F(ConsoleRoundTripTest, PresentedCellsAndCursorReadBack) {
     TextScreen screen = MakeTextScreen(facts_.rows);
     // Every byte as a character; every attribute on the rows below.
