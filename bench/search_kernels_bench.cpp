@@ -16,9 +16,9 @@
 #include "commands/block_scanner.h"
 #include "commands/search_engine.h"
 #include "commands/search_kernels.h"
-#include "program_state.h"
 #include "frame/headless_driver.h"
 #include "host/key_codes.h"
+#include "program_state.h"
 
 namespace {
 

@@ -301,6 +301,8 @@ TEST(AlignedView, F5AndF7LandOnTheColumnOfTheirByte) {
         // From a gap of the upper pane (columns 500-509) the search starts at its next byte,
         // 500, which stands in column 510.
         {"S-F6 + Right*3 F7 =" + hex(500) + " Enter @end F10", 510},
+        // Shift-F7 from a gap starts at the gap's next byte too: no run has looked at it yet.
+        {"S-F6 F7 =" + hex(500) + " Enter C-Home Down*31 Right*7 S-F7 @end F10", 510},
         // Ctrl-End: the last column of 3,000 bytes and 10 more only in the lower file.
         {"S-F6 C-End @end F10", 3009},
     };

@@ -169,9 +169,9 @@ TEST(ByteEditor, HighlightsTheThreeCellsAndPutsTheCursorOnTheCellThatTypes) {
 // The lower pane active: the second file is the one written, at its own cursor's offset.
 TEST(ByteEditor, WritesTheActivePanesFile) {
     Files f;
-    const HeadlessResult result =
-        RunZrv(f.a, f.b, KeysThenQuit({key::Tab, key::Enter, key::Down, key::Down, key::End,
-                                       key::F4, 'c', '3', key::Enter}));
+    const HeadlessResult result = RunZrv(f.a, f.b,
+                                         KeysThenQuit({key::Tab, key::Enter, key::Down, key::Down,
+                                                       key::End, key::F4, 'c', '3', key::Enter}));
     ASSERT_EQ(result.exit_code, 0);
     std::vector<uint8_t> expected = f.second;
     expected[47] = 0xC3;  // sync off: only the lower cursor went to line 2, column 15

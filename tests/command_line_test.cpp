@@ -1,10 +1,11 @@
 // The command line: --help, --version, "--" before names that begin with "-", and every other
 // word a name.
+#include "frame/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "frame/command_line.h"
 #include "frame/main_loop.h"
 #include "frame/usage_text.h"
 #include "support/fixture_files.h"

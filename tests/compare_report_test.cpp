@@ -47,7 +47,7 @@ Bytes EveryHundredthChanged(Bytes bytes) {
 }
 
 HeadlessResult RunReport(const std::string& a, const std::string& b, std::vector<HeadlessKey> keys,
-                   std::function<void(FileOps&)> adjust = {}) {
+                         std::function<void(FileOps&)> adjust = {}) {
     HeadlessConfig config;
     config.args = {"zrv", a, b};
     config.keys = std::move(keys);
@@ -66,9 +66,9 @@ std::string FieldText(const TextScreen& screen, int half) {
 }
 
 std::string Padded(const std::string& text) {
-    return text + std::string(static_cast<size_t>(kReportFieldRight - kReportFieldLeft + 1) -
-                                  text.size(),
-                              '.');
+    return text +
+           std::string(static_cast<size_t>(kReportFieldRight - kReportFieldLeft + 1) - text.size(),
+                       '.');
 }
 
 TEST(CompareReport, TheBoxAsksWithTheLastNameAndTheScreenComesBack) {
@@ -184,10 +184,10 @@ TEST(CompareReport, KeysTypedDuringTheComparison) {
     EXPECT_EQ(stopped.at_wait.back(), stopped.at_wait.front());
     EXPECT_EQ(stopped.state->ModalState, Modal::Browsing);
 
-    const HeadlessResult typed = RunReport(
-        a, b,
-        ReportKeysThenQuit(out, {HeadlessKey{key::Tab, true}, HeadlessKey{'x', true},
-                                 HeadlessKey{key::PgDn, true}}));
+    const HeadlessResult typed =
+        RunReport(a, b,
+                  ReportKeysThenQuit(out, {HeadlessKey{key::Tab, true}, HeadlessKey{'x', true},
+                                           HeadlessKey{key::PgDn, true}}));
     ASSERT_EQ(typed.exit_code, 0);
     EXPECT_EQ(TextOf(dir.Read("out.txt")), ReferenceReport(first, second, a, b));
     EXPECT_EQ(typed.state->ActivePane, kUpperPane);
@@ -241,12 +241,13 @@ TEST(CompareReport, RefusedTargetsAreNeverTouched) {
     ASSERT_EQ(::symlink(b.c_str(), dir.Path("soft").c_str()), 0);
     ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
     ASSERT_EQ(::mkdir(dir.Path("folder").c_str(), 0700), 0);
-    struct stat a_before {}, b_before {};
+    struct stat a_before {
+    }, b_before{};
     ASSERT_EQ(::stat(a.c_str(), &a_before), 0);
     ASSERT_EQ(::stat(b.c_str(), &b_before), 0);
-    for (const std::string& name : {a, b, dir.Path("hard"), dir.Path("soft"),
-                                    dir.path + "/folder/../a.bin", dir.Path("fifo"),
-                                    dir.Path("folder"), std::string("/dev/null")}) {
+    for (const std::string& name :
+         {a, b, dir.Path("hard"), dir.Path("soft"), dir.path + "/folder/../a.bin", dir.Path("fifo"),
+          dir.Path("folder"), std::string("/dev/null")}) {
         SCOPED_TRACE(name);
         std::vector<HeadlessKey> keys = ReportKeysThenQuit(name, ScriptSteps("@message Enter"));
         const HeadlessResult run = RunReport(a, b, keys);
@@ -258,7 +259,8 @@ TEST(CompareReport, RefusedTargetsAreNeverTouched) {
         EXPECT_EQ(RowText(run.at_wait.back(), 24), FunctionKeyBarText(KeyBar::Normal));
         EXPECT_EQ(dir.Read("a.bin"), CountingBytes(40));
         EXPECT_EQ(dir.Read("b.bin"), CountingBytes(40, 9));
-        struct stat a_after {}, b_after {};
+        struct stat a_after {
+        }, b_after{};
         ASSERT_EQ(::stat(a.c_str(), &a_after), 0);
         ASSERT_EQ(::stat(b.c_str(), &b_after), 0);
         EXPECT_EQ(a_after.st_mtim.tv_nsec, a_before.st_mtim.tv_nsec);
@@ -271,8 +273,8 @@ TEST(CompareReport, RefusedTargetsAreNeverTouched) {
 struct TargetFaults {
     std::string target;
     FileHandle handle;
-    int64_t room = -1;        // bytes the target takes before its writes fail with ENOSPC
-    bool fail_close = false;  // its close fails with EIO
+    int64_t room = -1;            // bytes the target takes before its writes fail with ENOSPC
+    bool fail_close = false;      // its close fails with EIO
     bool fail_big_reads = false;  // reads longer than a window fail with EIO
 };
 

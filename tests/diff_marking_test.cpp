@@ -77,7 +77,9 @@ TEST(DiffMarking, ShiftedCopyIsMarkedExactlyWhereAByteDiffersFromItsNeighbour) {
 TEST(DiffMarking, ShortFilePositionsPastItsEndAreMarked) {
     ScratchFolder dir;
     const auto bytes = CountingBytes(300);
-    auto session = OpenSession(dir.Write("a", bytes), dir.Write("b", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10)));
+    auto session =
+        OpenSession(dir.Write("a", bytes),
+                    dir.Write("b", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10)));
     ProgramState& s = session->state();
     ASSERT_TRUE(session->Press(key::Down));
     for (int i = 0; i < 16; ++i) {
@@ -85,7 +87,8 @@ TEST(DiffMarking, ShortFilePositionsPastItsEndAreMarked) {
             EXPECT_EQ(Marked(s, 13, i), i >= 10) << i;
         }
         EXPECT_TRUE(Marked(s, 3, i));
-        EXPECT_EQ(AttrAt(s.screen, HexCol(i) + 2, 1), AttrAt(s.screen, 62, 1));  // separators untouched
+        EXPECT_EQ(AttrAt(s.screen, HexCol(i) + 2, 1),
+                  AttrAt(s.screen, 62, 1));  // separators untouched
     }
 }
 
@@ -119,7 +122,7 @@ TEST(Status, PercentageTable) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {1000, -1, "100%"}, {200, -1, "104%"}, {1, 0, "100%"}, {100, 0, "  0%"},
+        {1000, -1, "100%"}, {200, -1, "104%"}, {1, 0, "100%"},    {100, 0, "  0%"},
         {176, -1, "  0%"},  {177, 0, "  0%"},  {177, -1, "100%"}, {178, -1, "200%"},
     };
     for (const Case& c : cases) {

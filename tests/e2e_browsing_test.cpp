@@ -94,9 +94,9 @@ TEST(EndToEnd, PagingShowsTheBytesAndMarksTheDifferencesInTheirColours) {
         << tmux.Capture();
 
     tmux.SendKeys({"F10"});
-    ASSERT_TRUE(TmuxSession::WaitUntil(
-        [&] { return tmux.Capture().find("zrv exit") != std::string::npos; }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return tmux.Capture().find("zrv exit") != std::string::npos;
+    })) << tmux.Capture();
     EXPECT_NE(tmux.Capture().find("zrv exit 0"), std::string::npos);
     EXPECT_FALSE(tmux.AlternateScreenOn());
 }
@@ -226,9 +226,9 @@ TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAroundMouseReports) {
     })) << tmux.Capture();
 
     tmux.SendKeys({"F10"});
-    ASSERT_TRUE(TmuxSession::WaitUntil(
-        [&] { return tmux.Capture().find("zrv exit 0") != std::string::npos; }))
-        << tmux.Capture();
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+        return tmux.Capture().find("zrv exit 0") != std::string::npos;
+    })) << tmux.Capture();
 }
 
 }  // namespace

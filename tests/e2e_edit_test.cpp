@@ -45,8 +45,8 @@ TEST(EndToEnd, AByteEditedWithF4IsInTheFile) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", "0123456789abcdef01234");
     const std::string b = dir.Write("b.bin", "0123456789abcdef01234");
-    TmuxSession tmux(80, 25,
-                     ThenReport(ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b)));
+    TmuxSession tmux(
+        80, 25, ThenReport(ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b)));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 1, "30 31 32"); }))
         << tmux.Capture();
@@ -84,15 +84,15 @@ TEST(EndToEnd, AFileTheUserMayNotWriteIsRefused) {
     const timespec old_time = {1000000000, 123456789};
     SetMTime(a, old_time);
     const std::string as_nobody = std::string(kDropPrivileges) + " ";
-    if (std::system((as_nobody + "sh -c " + ShellQuote("test -r " + ShellQuote(a) + " && ! test -w " +
-                                                       ShellQuote(a)))
+    if (std::system((as_nobody + "sh -c " +
+                     ShellQuote("test -r " + ShellQuote(a) + " && ! test -w " + ShellQuote(a)))
                         .c_str()) != 0) {
         GTEST_SKIP() << "the user nobody cannot read the file or may write it here";
     }
 
-    TmuxSession tmux(80, 25,
-                     ThenReport(as_nobody + ShellQuote(binary) + " " + ShellQuote(a) + " " +
-                                ShellQuote(b)));
+    TmuxSession tmux(
+        80, 25,
+        ThenReport(as_nobody + ShellQuote(binary) + " " + ShellQuote(a) + " " + ShellQuote(b)));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 1, "30 31 32"); }))
         << tmux.Capture();

@@ -117,8 +117,8 @@ class JobControl : public ::testing::Test {
 
     // Starts zrv under the wrapper that writes down how it ended (RecordedExit).
     bool StartZrvRecordingItsExit(TmuxSession& tmux) {
-        return StartZrv(tmux, ShellQuote(RECORD_EXIT_BINARY) + " " +
-                                  ShellQuote(folder_.Path("status")) + " ");
+        return StartZrv(
+            tmux, ShellQuote(RECORD_EXIT_BINARY) + " " + ShellQuote(folder_.Path("status")) + " ");
     }
     // "exit N" or "signal N" and a newline once the wrapper saw zrv end; empty before.
     std::string RecordedExit() const {

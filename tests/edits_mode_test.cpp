@@ -193,9 +193,9 @@ InProcessRun RunInProcess(const std::vector<std::string>& args, int64_t record_l
     state->args = args;
     const auto real_write = state->files.ops.write;
     const FileHandle standard_output = state->files.ops.standard_output();
-    state->files.ops.write = [&run, real_write, standard_output](
-                                 FileHandle handle, const void* buffer, int64_t count,
-                                 FileFailure* failure) -> int64_t {
+    state->files.ops.write = [&run, real_write, standard_output](FileHandle handle,
+                                                                 const void* buffer, int64_t count,
+                                                                 FileFailure* failure) -> int64_t {
         if (handle != standard_output) return real_write(handle, buffer, count, failure);
         run.output.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
         return count;

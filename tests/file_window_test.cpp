@@ -1,8 +1,9 @@
 // File windows, clamping, the scroll-bar thumb and MovePaneTo.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "view/file_window.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include "support/headless_run.h"
 #include "support/posix_handle.h"
 #include "support/session.h"
-#include "view/file_window.h"
 #include "system/number_text.h"
 
 namespace {
@@ -31,8 +31,8 @@ TEST(FileWindow, WindowIsReReadOnlyWhenThePageLeavesIt) {
         int64_t top;
         int64_t base;
     };
-    for (const Step& step : {Step{50000, 34000}, Step{60000, 34000}, Step{65900, 49900},
-                             Step{0, 0}}) {
+    for (const Step& step :
+         {Step{50000, 34000}, Step{60000, 34000}, Step{65900, 49900}, Step{0, 0}}) {
         pane.TopOffset = step.top;
         LoadAndDrawPane(s, kUpper);
         EXPECT_EQ(pane.WindowBase, step.base) << "top " << step.top;
@@ -44,7 +44,8 @@ TEST(FileWindow, WindowIsReReadOnlyWhenThePageLeavesIt) {
 
 TEST(FileWindow, TopOffsetIsClampedToTheFile) {
     ScratchFolder dir;
-    auto session = OpenSession(dir.Write("a", CountingBytes(1000)), dir.Write("b", CountingBytes(100)));
+    auto session =
+        OpenSession(dir.Write("a", CountingBytes(1000)), dir.Write("b", CountingBytes(100)));
     ProgramState& s = session->state();
     struct Case {
         PaneId pane;
@@ -61,7 +62,8 @@ TEST(FileWindow, TopOffsetIsClampedToTheFile) {
 
 TEST(FileWindow, ThumbRowsAndThumbSteps) {
     ScratchFolder dir;
-    auto session = OpenSession(dir.Write("a", CountingBytes(1000)), dir.Write("b", CountingBytes(177)));
+    auto session =
+        OpenSession(dir.Write("a", CountingBytes(1000)), dir.Write("b", CountingBytes(177)));
     ProgramState& s = session->state();
     EXPECT_EQ(s.view.pane[kUpper].ThumbStep, 103);
     EXPECT_EQ(s.view.pane[kLowerPane].ThumbStep, 0);  // (177 - 176) / 8 rounds to 0
@@ -95,15 +97,16 @@ TEST(FileWindow, OneByteFileKeepsTheThumbAtTheTopAndNegativeThumbStep) {
 
 TEST(FileWindow, MovePaneToShowsTheTargetAtTheTopOrOnTheLastPage) {
     ScratchFolder dir;
-    auto session = OpenSession(dir.Write("a", CountingBytes(1000)), dir.Write("b", CountingBytes(1000)));
+    auto session =
+        OpenSession(dir.Write("a", CountingBytes(1000)), dir.Write("b", CountingBytes(1000)));
     ProgramState& s = session->state();
     struct Case {
         int64_t target;
         int64_t top;
         int64_t under_cursor;
     };
-    for (const Case& c : {Case{300, 300, 300}, Case{900, 824, 900}, Case{5000, 824, 999},
-                          Case{0, 0, 0}}) {
+    for (const Case& c :
+         {Case{300, 300, 300}, Case{900, 824, 900}, Case{5000, 824, 999}, Case{0, 0, 0}}) {
         s.view.pane[kUpper].TargetOffset = c.target;
         MovePaneTo(s, kUpper);
         EXPECT_EQ(s.view.pane[kUpper].TopOffset, c.top) << c.target;

@@ -150,7 +150,8 @@ std::string MakeSocket(const ScratchFolder& dir) {
 
 TEST(LoadNewFile, RefusedNamesChangeNothing) {
     ScratchFolder dir;
-    const std::string a = dir.Write("a", CountingBytes(3000)), b = dir.Write("b", CountingBytes(900));
+    const std::string a = dir.Write("a", CountingBytes(3000)),
+                      b = dir.Write("b", CountingBytes(900));
     ::mkfifo(dir.Path("fifo").c_str(), 0600);
     ::mkdir(dir.Path("folder").c_str(), 0700);
     struct Case {

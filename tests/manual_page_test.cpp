@@ -77,9 +77,9 @@ TEST(ManualPage, NamesEveryKeyOfTheSummaryAndTheOptions) {
         for (std::string key; keys >> key;) EXPECT_EQ(tagged.count(key), 1u) << key;
     }
     for (const char* key : {"F2", "F4", "Shift-F4", "F9"}) EXPECT_EQ(tagged.count(key), 1u) << key;
-    for (const char* section : {".SH SYNOPSIS", ".SH KEYS", ".SH THE TITLE ROWS",
-                                ".SH EXIT STATUS", ".SH ENVIRONMENT", ".SH NOTES", "--help",
-                                "--version", ".B --\n", ">sync<"}) {
+    for (const char* section :
+         {".SH SYNOPSIS", ".SH KEYS", ".SH THE TITLE ROWS", ".SH EXIT STATUS", ".SH ENVIRONMENT",
+          ".SH NOTES", "--help", "--version", ".B --\n", ">sync<"}) {
         EXPECT_NE(page.find(section), std::string::npos) << section;
     }
 }

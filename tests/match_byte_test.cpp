@@ -99,13 +99,22 @@ TEST(MatchByte, CopiesTheByteShownAtTheSamePlaceIntoTheActiveFile) {
     // The second file's bytes count up from 40h; the first file's from 0.
     const std::vector<Case> cases = {
         {"same offsets, upper pane active", {key::Down, key::Right, key::Right}, 18, 18, true},
-        {"same offsets, lower pane active", {key::Down, key::Right, key::Right, key::Tab}, 18, 18,
+        {"same offsets, lower pane active",
+         {key::Down, key::Right, key::Right, key::Tab},
+         18,
+         18,
          false},
         // Sync off, the lower pane a page further on: the byte at the same place is 176 bytes on.
         {"lower pane a page on, upper active",
-         {key::Enter, key::Tab, key::PgDn, key::Tab, key::Down, key::Right}, 17, 193, true},
+         {key::Enter, key::Tab, key::PgDn, key::Tab, key::Down, key::Right},
+         17,
+         193,
+         true},
         {"lower pane a page on, lower active",
-         {key::Enter, key::Tab, key::PgDn, key::Down, key::Right}, 193, 17, false},
+         {key::Enter, key::Tab, key::PgDn, key::Down, key::Right},
+         193,
+         17,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

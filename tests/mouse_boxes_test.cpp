@@ -56,8 +56,7 @@ TEST(MouseBoxes, TheRightButtonConfirmsTheReportAndLoadBoxesButNotTheByteEditor)
     ScratchFolder dir;
     const auto [a, b] = WriteOneByteApart(dir, 4000, 700);
     const std::string report = dir.Path("report.txt");
-    const HeadlessResult reported =
-        RunScript(a, b, "F2 =" + report + " click 60 20 right @x F10");
+    const HeadlessResult reported = RunScript(a, b, "F2 =" + report + " click 60 20 right @x F10");
     ASSERT_EQ(reported.exit_code, 0);
     EXPECT_EQ(reported.modal_at("x"), Modal::Browsing);
     const std::vector<uint8_t> text = dir.Read("report.txt");

@@ -1,10 +1,11 @@
 // File names on the screen and in messages: UTF-8 decoded where valid, every other byte safe.
+#include "system/name_text.h"
+
 #include <gtest/gtest.h>
 
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/run_binary.h"
-#include "system/name_text.h"
 #include "view/pane_render.h"
 
 namespace {
@@ -27,13 +28,12 @@ const std::vector<NameCase>& NameCases() {
         {"ASCII", "plain-name_1.bin", "plain-name_1.bin", "plain-name_1.bin"},
         {"letters with CP437 glyphs", "\u00e9-\u00fcn\u00ef.bin", "\x82-\x81n\x8B.bin",
          "\u00e9-\u00fcn\u00ef.bin"},
-        {"Greek, symbols, blocks", "\u03a9\u00df\u00b1\u2591\u263a\u00a0", "\xEA\xE1\xF1\xB0\x01\xFF",
-         "\u03a9\u00df\u00b1\u2591\u263a\u00a0"},
+        {"Greek, symbols, blocks", "\u03a9\u00df\u00b1\u2591\u263a\u00a0",
+         "\xEA\xE1\xF1\xB0\x01\xFF", "\u03a9\u00df\u00b1\u2591\u263a\u00a0"},
         {"no CP437 glyph", "\u65e5\u672c.bin", "??.bin", "\u65e5\u672c.bin"},
         {"four-byte character and euro sign", "\U0001F600\u20ac", "??", "\U0001F600\u20ac"},
         {"Latin-1 bytes are not UTF-8", "\xE9t\xE9.bin", "\xE9t\xE9.bin", "\\xE9t\\xE9.bin"},
-        {"ASCII control bytes", "a\x1b[31m\x07\x7f", "a\x1b[31m\x07\x7f",
-         "a\\x1B[31m\\x07\\x7F"},
+        {"ASCII control bytes", "a\x1b[31m\x07\x7f", "a\x1b[31m\x07\x7f", "a\\x1B[31m\\x07\\x7F"},
         {"C1 control as UTF-8", "x\xC2\x9By", "x\xC2\x9By", "x\\xC2\\x9By"},
         {"lone continuation bytes", "\x9B\x80\xBF", "\x9B\x80\xBF", "\\x9B\\x80\\xBF"},
         {"sequence cut short at the end", "ab\xE6\x97", "ab\xE6\x97", "ab\\xE6\\x97"},
@@ -77,7 +77,8 @@ TEST(NameText, TitlesCountCharactersAndNeverSplitASequence) {
         // 35 characters: the directories are cut as for ASCII.
         {"/exactly/thirty-five/charact\u00e9rs.bin", "/exactly/.../charact\x82rs.bin"},
         // A name of 30 two-byte letters: "..." and its last 17 characters.
-        {"/tools/" + Repeat("\u00e9", 30) + ".dat", "/tools/..." + std::string(13, '\x82') + ".dat"},
+        {"/tools/" + Repeat("\u00e9", 30) + ".dat",
+         "/tools/..." + std::string(13, '\x82') + ".dat"},
         // Letters without glyphs count one cell each.
         {"/\u0434\u0430\u043d\u043d\u044b\u0435/\u043f\u0440\u043e\u0435\u043a\u0442\u044b/"
          "alpha/build/output/firmware.bin",
@@ -113,8 +114,7 @@ TEST(NameText, SearchBoxHeadingCutsAfterWholeCharacters) {
         std::string heading;  // columns 7 to 69 of the heading row
     };
     const std::vector<Case> cases = {
-        {"\u00e9-\u00fcn\u00ef.bin",
-         "Search \x82-\x81n\x8B.bin for" + std::string(63 - 20, ' ')},
+        {"\u00e9-\u00fcn\u00ef.bin", "Search \x82-\x81n\x8B.bin for" + std::string(63 - 20, ' ')},
         {long_name, "Search " + std::string(52, '\x81') + " for"},
     };
     const std::string b = dir.Write("b", "xyz");

@@ -32,24 +32,29 @@ TEST(Navigation, SinglePaneRules) {
     const std::vector<Case> cases = {
         {"Up at offset 0", &big, {Up}, {0, 0}},
         {"Down walks the page, then scrolls", &big, {Down, Down}, {0, 32}},
-        {"Down at the last row scrolls the view", &big, {CtrlDown, Down, Down, Down, Down, Down, Down,
-                                                          Down, Down, Down, Down, Down},
+        {"Down at the last row scrolls the view",
+         &big,
+         {CtrlDown, Down, Down, Down, Down, Down, Down, Down, Down, Down, Down, Down},
          {32, 32 + 160}},
-        {"Left at the top-left cell shifts by one byte", &big,
+        {"Left at the top-left cell shifts by one byte",
+         &big,
          {Right, Right, Right, Right, Right, CtrlRight, CtrlRight, CtrlRight, CtrlRight, CtrlRight,
           Home, Left},
          {4, 4}},
         {"Right at the bottom-right of the last page", &big, {CtrlEnd, Right}, {824, 999}},
         {"Ctrl-Down on the first line keeps the row", &big, {CtrlDown}, {16, 16}},
-        {"Ctrl-Up clamped at 5 still moves the cursor a line", &big,
+        {"Ctrl-Up clamped at 5 still moves the cursor a line",
+         &big,
          {CtrlRight, CtrlRight, CtrlRight, CtrlRight, CtrlRight, Down, CtrlUp},
          {0, 32}},
         {"PgDn to the end, then PgUp", &big, {PgDn, PgDn, PgDn, PgDn, PgDn, PgUp}, {648, 648}},
         {"Ctrl-End, Ctrl-Home", &big, {CtrlEnd, CtrlHome}, {0, 0}},
         {"Ctrl-PgDn puts the cursor on the last byte", &big, {CtrlPgDn}, {824, 999}},
         {"End of a short file lands on its last byte", &small, {CtrlEnd}, {0, 99}},
-        {"Down on a short file's last line moves onto the last byte", &small,
-         {Down, Down, Down, Down, Down, Down, Right, Right, Down}, {0, 99}},
+        {"Down on a short file's last line moves onto the last byte",
+         &small,
+         {Down, Down, Down, Down, Down, Down, Right, Right, Down},
+         {0, 99}},
         {"Ctrl arrows do nothing on a short file", &small, {CtrlDown, CtrlRight}, {0, 0}},
         {"End then Home keep the line", &big, {Down, End, Home}, {0, 16}},
     };
@@ -78,7 +83,8 @@ TEST(Navigation, PgDnSequenceOnA1000ByteFile) {
 
 TEST(Navigation, SyncMovesTheOtherPaneFirstAndEachPaneStopsAtItsEnd) {
     ScratchFolder dir;
-    auto session = OpenSession(dir.Write("long", CountingBytes(10000)), dir.Write("short", CountingBytes(100)));
+    auto session = OpenSession(dir.Write("long", CountingBytes(10000)),
+                               dir.Write("short", CountingBytes(100)));
     ProgramState& s = session->state();
     ASSERT_TRUE(session->Press(key::PgDn));
     EXPECT_EQ(s.view.pane[kUpperPane].TopOffset, 176);
@@ -94,7 +100,8 @@ TEST(Navigation, SyncMovesTheOtherPaneFirstAndEachPaneStopsAtItsEnd) {
 
 TEST(Navigation, EnterRealignsTheCursorsAndTogglesTheMarker) {
     ScratchFolder dir;
-    auto session = OpenSession(dir.Write("long", CountingBytes(1000)), dir.Write("short", CountingBytes(20)));
+    auto session =
+        OpenSession(dir.Write("long", CountingBytes(1000)), dir.Write("short", CountingBytes(20)));
     ProgramState& s = session->state();
     ASSERT_TRUE(session->Press(key::Enter));  // sync off
     EXPECT_EQ(RowText(s.screen, 0, 68, 73), ">    <");

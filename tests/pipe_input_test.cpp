@@ -154,10 +154,12 @@ TEST(PipeInput, APipedPaneAnswersEveryCommandAsItsFileWould) {
     // The lower file: seven bytes more at 20000 and seven fewer at 30000, so that the bytes
     // between are shifted and F6 has something to realign; and three bytes changed, the last
     // far beyond the window that the pane reads at 32000.
-    Bytes lower(upper.begin(), upper.begin() + 20000);
-    lower.insert(lower.end(), {1, 2, 3, 4, 5, 6, 7});
-    lower.insert(lower.end(), upper.begin() + 20000, upper.begin() + 30000);
-    lower.insert(lower.end(), upper.begin() + 30007, upper.end());
+    const Bytes inserted = {1, 2, 3, 4, 5, 6, 7};
+    Bytes lower(upper.size());  // as many bytes more as fewer
+    auto next = std::copy(upper.begin(), upper.begin() + 20000, lower.begin());
+    next = std::copy(inserted.begin(), inserted.end(), next);
+    next = std::copy(upper.begin() + 20000, upper.begin() + 30000, next);
+    std::copy(upper.begin() + 30007, upper.end(), next);
     lower[100] ^= 0xFF;
     lower[5000] ^= 0xFF;
     lower[41003] ^= 0xFF;  // the marker exists in the upper file only

@@ -41,8 +41,14 @@ TEST(ReportLines, ARunOfLinesEqualsItsLinesOneByOne) {
         size_t count;
     };
     const Case cases[] = {
-        {0, 1},         {0, 64},          {0xF0, 64},          {0xFFFFFFC0, 64},
-        {0xFFFFFFE0, 64}, {0x100000000, 64}, {0xFFFFFFFFFFFFFF00, 256}, {0x1234, 1000},
+        {0, 1},
+        {0, 64},
+        {0xF0, 64},
+        {0xFFFFFFC0, 64},
+        {0xFFFFFFE0, 64},
+        {0x100000000, 64},
+        {0xFFFFFFFFFFFFFF00, 256},
+        {0x1234, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.offset);

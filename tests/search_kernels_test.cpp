@@ -131,8 +131,8 @@ TEST(SearchKernels, CountsOfDifferencesAgreeWithTheReference) {
     std::mt19937 rng(5);
     for (KernelLevel level : RunnableLevels()) {
         SCOPED_TRACE(LevelName(level));
-        for (size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 129, 4080, 4096,
-                            16320, 16385, 40000}) {
+        for (size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 129, 4080, 4096, 16320,
+                            16385, 40000}) {
             for (size_t shift : {0, 1, 13}) {
                 for (unsigned one_in : {1u, 2u, 50u, 100000u}) {
                     Bytes a = RandomBytes(rng, size + shift);

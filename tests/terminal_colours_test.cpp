@@ -111,7 +111,7 @@ TEST(PresentedAttr, BlanksTakeTheLeftForegroundOnlyWhereItCannotShow) {
         {ColourMode::Full, 'A', 0x17, 0x1B, 0x17},   // a character keeps its colour
         {ColourMode::Full, ' ', 0x17, 0x3B, 0x17},   // another background
         {ColourMode::Eight, ' ', 0x17, 0x1E, 0x1E},
-        {ColourMode::Mono, ' ', 0x01, 0x07, 0x01},   // underline shows on a blank
+        {ColourMode::Mono, ' ', 0x01, 0x07, 0x01},  // underline shows on a blank
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PresentedAttr(c.mode, c.ch, c.attr, c.left), c.presented) << int(c.ch);

@@ -37,10 +37,15 @@ void NextEdit(ProgramState& state) { StepToEdit(state, false); }
 void PreviousEdit(ProgramState& state) { StepToEdit(state, true); }
 
 void AlignedSearchAgain(ProgramState& state) {
-    const SearchTarget& target = state.search;
+    SearchTarget& target = state.search;
     if (!target.TargetUnset && target.kind == BytePredicate::DifferentByte) {
         StepToEdit(state, target.SearchBackward);
         return;
+    }
+    // On a gap the cursor stands before the pane's next byte, which no run has looked at yet: a
+    // forward repeat starts there, not one byte further.
+    if (!target.SearchBackward && AlignedCursorCell(state, state.ActivePane).gap) {
+        target.SearchFromCursor = true;
     }
     SearchAgain(state);
 }

@@ -38,8 +38,9 @@ uint64_t Sse2Mask(const uint8_t* a, const uint8_t* b) {
     for (int k = 0; k < 4; ++k) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16 * k));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * k));
-        equal |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))))
-                 << (16 * k);
+        equal |=
+            static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))))
+            << (16 * k);
     }
     return ~equal;
 }
@@ -57,14 +58,14 @@ __attribute__((target("avx2"))) uint64_t Avx2Mask(const uint8_t* a, const uint8_
     const __m256i high =
         _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 32)),
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 32)));
-    const uint64_t equal = static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
-                           (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(high)))
-                            << 32);
+    const uint64_t equal =
+        static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
+        (static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32);
     return ~equal;
 }
 
-__attribute__((target("avx2"))) size_t Avx2Chunks(const uint8_t* a, const uint8_t* b,
-                                                  size_t size, DifferingChunk* out) {
+__attribute__((target("avx2"))) size_t Avx2Chunks(const uint8_t* a, const uint8_t* b, size_t size,
+                                                  DifferingChunk* out) {
     size_t n = 0;
     size_t i = 0;
     for (; i + kChunkBytes <= size; i += kChunkBytes) n = Keep(out, n, i, Avx2Mask(a + i, b + i));
@@ -78,7 +79,8 @@ __attribute__((target("avx2"))) size_t Avx2Chunks(const uint8_t* a, const uint8_
 size_t FindDifferingChunks(const uint8_t* a, const uint8_t* b, size_t size, DifferingChunk* out,
                            KernelLevel level) {
 #if defined(__x86_64__)
-    if (level == KernelLevel::Avx2 && KernelLevelSupported(level)) return Avx2Chunks(a, b, size, out);
+    if (level == KernelLevel::Avx2 && KernelLevelSupported(level))
+        return Avx2Chunks(a, b, size, out);
     if (level == KernelLevel::Sse2) return Sse2Chunks(a, b, size, out);
 #endif
     (void)level;

@@ -52,7 +52,6 @@ void CountAllDiffering(DifferenceMapState& map, int64_t from, int64_t to) {
     }
 }
 
-
 int MapCellRoom(int screen_rows) {
     return kMapCellsPerRow * std::max(1, screen_rows - kRowsBesideCells);
 }

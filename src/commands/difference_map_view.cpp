@@ -106,7 +106,8 @@ void DrawInfo(ProgramState& state) {
 }  // namespace
 
 MapCellPlace MapCellScreenPlace(int cell) {
-    return MapCellPlace{kFirstCellCol + cell % kMapCellsPerRow, kFirstCellRow + cell / kMapCellsPerRow};
+    return MapCellPlace{kFirstCellCol + cell % kMapCellsPerRow,
+                        kFirstCellRow + cell / kMapCellsPerRow};
 }
 
 bool MapCellAt(const ProgramState& state, int col, int row, int* cell) {

@@ -247,8 +247,8 @@ __attribute__((target("avx2"))) size_t CountDifferencesAvx2(const uint8_t* a, co
         }
         const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(lanes_a, _mm256_setzero_si256()),
                                               _mm256_sad_epu8(lanes_b, _mm256_setzero_si256()));
-        const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums),
-                                           _mm256_extracti128_si256(sums, 1));
+        const __m128i half =
+            _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
         equal += static_cast<size_t>(_mm_cvtsi128_si64(half)) +
                  static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
     }

@@ -111,8 +111,8 @@ int EditsOfFiles(ProgramState& state, const ReportConsole& console, const std::s
     const uint16_t close_code = FetchIoResult(state.files);
     if (code == 0) code = close_code;
     if (code != 0)
-        return Trouble(console,
-                       "Disk I/O error writing standard output: " + IoReasonText(state.files, code));
+        return Trouble(
+            console, "Disk I/O error writing standard output: " + IoReasonText(state.files, code));
     return TotalsOf(alignment).edits == 0 ? kEqual : kDiffer;
 }
 

@@ -15,8 +15,8 @@
 #include "frame/exit.h"
 #include "frame/main_loop.h"
 #include "frame/mouse_commands.h"
-#include "program_state.h"
 #include "frame/pane_commands.h"
+#include "program_state.h"
 #include "system/help_screen.h"
 #include "view/navigation.h"
 

@@ -15,8 +15,7 @@ int Note(const HeadlessHost& host) { return host.note ? host.note() : 0; }
 // Notes the checkpoints at the head of the script as reached now, showing the screen.
 void PassCheckpoints(HeadlessHost& host, const TextScreen& screen) {
     while (!ScriptUsedUp(host) && NextStep(host).kind == StepKind::Checkpoint) {
-        host.out->checkpoints.push_back(HeadlessCheckpoint{NextStep(host).name, screen,
-                                                           Note(host),
+        host.out->checkpoints.push_back(HeadlessCheckpoint{NextStep(host).name, screen, Note(host),
                                                            std::chrono::steady_clock::now()});
         ++host.out->keys_used;
     }

@@ -60,7 +60,7 @@ struct HeadlessHost {
     std::vector<ScriptStep> script;
     int rows = 25;
     bool monochrome = false;
-    bool mouse = true;  // take_over tells that the mouse is reported
+    bool mouse = true;                         // take_over tells that the mouse is reported
     int64_t start_centiseconds = 10 * 360000;  // 10 o'clock in the morning
     bool keep_screens = true;
     // Asked at every wait and checkpoint for a number kept beside the screen: the driver gives

@@ -1,11 +1,11 @@
 // Standard descriptors held open and SIGXFSZ ignored before any file is opened.
-#include "host/process_start.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "host/process_start.h"
 
 namespace {
 

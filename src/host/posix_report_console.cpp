@@ -1,11 +1,11 @@
 // The report mode's console over the real standard error, clock and signals.
-#include "host/report_console.h"
-
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+
+#include "host/report_console.h"
 
 namespace {
 

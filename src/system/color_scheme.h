@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct ColorScheme {
-    uint8_t AttrShadow;      // 0 means no shadow is drawn at all
+    uint8_t AttrShadow;  // 0 means no shadow is drawn at all
     uint8_t AttrKeyDigit;
     uint8_t AttrByte;
     uint8_t AttrDiff;

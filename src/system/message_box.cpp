@@ -17,8 +17,8 @@ constexpr std::array<std::string_view, 8> kMessages{
     " Read-only: started with --read-only", "     Too many differences to align",
 };
 
-constexpr int kTextCol = 20;      // on row H - 3
-constexpr int kWarningCol = 34;   // over the title on row H - 4
+constexpr int kTextCol = 20;     // on row H - 3
+constexpr int kWarningCol = 34;  // over the title on row H - 4
 
 }  // namespace
 

@@ -44,9 +44,9 @@ constexpr CodeRange kHiddenCharacters[] = {
 
 // One step through a name: the sequence starting at a byte, and its code point when valid.
 struct Sequence {
-    size_t length;     // bytes taken: the whole sequence, or 1 when it is not valid
-    bool valid;        // a well-formed UTF-8 sequence (ASCII included)
-    char32_t code;     // its code point when valid
+    size_t length;  // bytes taken: the whole sequence, or 1 when it is not valid
+    bool valid;     // a well-formed UTF-8 sequence (ASCII included)
+    char32_t code;  // its code point when valid
 };
 
 Sequence SequenceAt(std::string_view text, size_t at) {

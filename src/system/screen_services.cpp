@@ -6,11 +6,14 @@
 std::string_view FunctionKeyBarText(KeyBar bar) {
     switch (bar) {
         case KeyBar::Normal:
-            return "1Help   2Report 3HexCvt 4Edit   5Goto   6       7Search 8       9NewFil 10Quit  ";
+            return "1Help   2Report 3HexCvt 4Edit   5Goto   6       7Search 8       9NewFil 10Quit "
+                   " ";
         case KeyBar::NumbersOnly:
-            return "1       2       3       4       5       6       7       8       9       10      ";
+            return "1       2       3       4       5       6       7       8       9       10     "
+                   " ";
         case KeyBar::Shifted:
-            return "1       2       3       4Match  5       6       7NxtSrc 8       9       10OlDate";
+            return "1       2       3       4Match  5       6       7NxtSrc 8       9       "
+                   "10OlDate";
     }
     return {};
 }

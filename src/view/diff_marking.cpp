@@ -83,9 +83,9 @@ void MarkDifferences(ProgramState& state) {
         const int upper = k;
         const int lower = g.HalfRows + k;
         for (int i = 0; i < 16; ++i) {
-            const bool differs = CharAt(s, CharColumn(i), upper) != CharAt(s, CharColumn(i), lower) ||
-                                 CharAt(s, HexColumn(i), upper) == ' ' ||
-                                 CharAt(s, HexColumn(i), lower) == ' ';
+            const bool differs =
+                CharAt(s, CharColumn(i), upper) != CharAt(s, CharColumn(i), lower) ||
+                CharAt(s, HexColumn(i), upper) == ' ' || CharAt(s, HexColumn(i), lower) == ' ';
             const uint8_t attr = differs ? state.scheme.AttrDiff : state.scheme.AttrByte;
             for (int row : {upper, lower}) {
                 PutAttr(s, CharColumn(i), row, attr);

@@ -42,7 +42,6 @@ std::vector<HeadlessKey> KeysThenQuit(std::initializer_list<KeyCode> codes);
 // The screen while the program waited for its last key (the state the keys before it made).
 const TextScreen& ScreenBeforeLastKey(const HeadlessResult& result);
 
-
 // Characters of a data line's hex column for byte i, and its character column.
 inline int HexCol(int i) { return 13 + 3 * i; }
 inline int CharCol(int i) { return 63 + i; }
