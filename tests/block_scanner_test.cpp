@@ -40,11 +40,13 @@ struct ReadFaults {
 
 void InjectReadFaults(FileOps& ops, const std::shared_ptr<ReadFaults>& faults) {
     auto real_read = ops.read;
-    ops.read = [faults, real_read](FileHandle handle, void* buffer, int64_t count,
-                                   FileFailure* failure) -> int64_t {
+    auto real_seek = ops.seek;
+    ops.read = [faults, real_read, real_seek](FileHandle handle, void* buffer, int64_t count,
+                                              FileFailure* failure) -> int64_t {
         if (faults->counting) ++faults->reads;
         if (handle == faults->handle) {
-            const int64_t at = ::lseek(Fd(handle), 0, SEEK_CUR);
+            FileFailure ignored;
+            const int64_t at = real_seek(handle, 0, SeekFrom::Current, &ignored);
             if (faults->fail_from >= 0 && at + count > faults->fail_from) {
                 *failure = FailureFromErrno(EIO);
                 return -1;

@@ -22,7 +22,8 @@ const std::vector<KeyCode> kToOffset18 = {key::Down, key::Right, key::Right};
 constexpr int64_t kOffset = 18;
 constexpr int kRow = 2;
 constexpr int kCol = 2;
-constexpr timespec kOldTime = {1000000000, 123456789};
+// Finer than a second, in the 100 ns steps that Windows keeps too.
+constexpr timespec kOldTime = {1000000000, 123456700};
 
 struct Files {
     ScratchFolder dir;

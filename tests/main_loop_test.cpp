@@ -64,7 +64,7 @@ TEST(Exit, UnboundKeysChangeNothing) {
 // gives them back their times to the nanosecond, F10 and Esc leave the times of the edits.
 TEST(Exit, ShiftF10PutsBothModificationTimesBack) {
     ScratchFolder dir;
-    const timespec old_time = {1000000000, 123456789};
+    const timespec old_time = {1000000000, 123456700};  // in the 100 ns steps Windows keeps too
     for (KeyCode quit : {key::ShiftF10, key::F10, key::Esc}) {
         const std::string a = dir.Write("a", "hello"), b = dir.Write("b", "world");
         SetMTime(a, old_time);

@@ -40,6 +40,7 @@ packages_of() {
         bench) echo "libbenchmark-dev xdelta3" ;;
         clang) echo "clang-14 libclang-rt-14-dev clang-format-14" ;;
         portable) echo "g++-mingw-w64-x86-64-posix" ;;
+        windows) echo "g++-mingw-w64-x86-64-posix wine" ;;
         all) echo "cmake g++ make libncurses-dev libgtest-dev libgmock-dev tmux groff-base libbenchmark-dev xdelta3" ;;
         -) ;;
         *) echo "$1" ;;
@@ -175,20 +176,24 @@ expected_install() {
 }
 
 # The lines of the configure step and of the target's own commands. A configure expectation
-# ending in -sanitize or -fuzz is one of a clang build folder with that option.
+# ending in -sanitize or -fuzz is one of a clang build folder with that option, one ending in
+# -windows one of a Windows cross build.
 expected_build() {
     local target=$1 configure=$2 build=$3 option="" clang=""
     [ "$configure" = stopped ] && return
     case "$configure" in
         *-sanitize) option=GEMELON_SANITIZE ;;
         *-fuzz) option=GEMELON_BUILD_FUZZERS ;;
+        *-windows) clang=" -DCMAKE_TOOLCHAIN_FILE=$src/cmake/mingw-w64-posix.cmake -DGEMELON_BUILD_BENCH=OFF" ;;
     esac
     [ -n "$option" ] && clang=" -DCMAKE_CXX_COMPILER=clang++-14 -D$option=ON"
     case "$configure" in
         foreign-*) echo "zrv: $build/CMakeCache.txt was written for another folder; configuring $build afresh" ;;
+        refit-*-windows) echo "zrv: $build is not a Windows cross build; configuring $build afresh" ;;
         refit-*) echo "zrv: $build is not a clang++-14 build with $option; configuring $build afresh" ;;
     esac
     local kind=${configure%-sanitize}
+    kind=${kind%-windows}
     case "${kind%-fuzz}" in
         *fresh-off) echo "ran: cmake -S $src -B $build -DCMAKE_BUILD_TYPE=Release -DGEMELON_BUILD_TESTS=OFF$clang" ;;
         *fresh-on) echo "ran: cmake -S $src -B $build -DCMAKE_BUILD_TYPE=Release -DGEMELON_BUILD_TESTS=ON$clang" ;;
@@ -198,7 +203,7 @@ expected_build() {
         *) echo "unknown configure expectation $configure" >&2; exit 2 ;;
     esac
     case "$target" in
-        all | run) echo "ran: cmake --build $build --target zrv -j 1" ;;
+        all | run | windows) echo "ran: cmake --build $build --target zrv -j 1" ;;
         test) echo "ran: cmake --build $build -j 1"
               echo "ran: ctest --test-dir $build --output-on-failure -j 1" ;;
         bench) echo "ran: cmake --build $build --target zrv zrv_bench zrv_headless -j 1" ;;
@@ -264,6 +269,9 @@ portable-check root  -                       none              0 portable       
 portable-check sudo  -                       none              0 portable             none
 portable-check plain -                       none              2 portable             stopped
 portable-check root  portable                tests-on          0 -                    none
+windows  root -                              none              0 build,windows        fresh-off-windows
+windows  plain build                         none              2 windows              stopped
+windows  root all,windows                    tests-on          0 -                    refit-fresh-off-windows
 "
 
 failures=0
@@ -303,7 +311,7 @@ while read -r target user installed cache status install configure; do
     "$env_tool" -i PATH="$dir/bin" STANDIN_UID=$uid STANDIN_STATUS="$known" \
         STANDIN_SUDO_FAILS=$sudo_fails \
         "$make_tool" --no-print-directory -C "$src" "$target" BUILD="$build" \
-        SANITIZE_BUILD="$build" FUZZ_BUILD="$build" JOBS=1 \
+        SANITIZE_BUILD="$build" FUZZ_BUILD="$build" WINDOWS_BUILD="$build" JOBS=1 \
         >"$dir/output" 2>&1
     actual_status=$?
     # The command the package step left to run as root, run so by a shell.

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr timespec kOldTime = {1000000000, 123456789};
+// Finer than a second, in the 100 ns steps that Windows keeps too.
+constexpr timespec kOldTime = {1000000000, 123456700};
 
 // Counts the opens for writing and the writes of every kind.
 struct WriteSpy {

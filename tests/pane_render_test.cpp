@@ -6,6 +6,7 @@
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/native_names.h"
 #include "support/session.h"
 #include "system/number_text.h"
 #include "system/screen_services.h"
@@ -31,8 +32,8 @@ TEST(ShortenPath, CutsTheNameFirstThenGrowsOneEllipsisLeftwards) {
         {"a-relative-name-without-any-slash-in-it.bin", "...ame-without-any-slash-in-it.bin"},
     };
     for (const Case& c : cases) {
-        const std::string shown = ShortenPath(c.path);
-        EXPECT_EQ(shown, c.shown) << c.path;
+        const std::string shown = ShortenPath(NativeName(c.path));
+        EXPECT_EQ(shown, NativeName(c.shown)) << c.path;
         EXPECT_LE(shown.size(), 34u) << c.path;
     }
 }

@@ -94,7 +94,7 @@ TEST(ReadOnly, TheWritingKeysWriteNothingAndSayWhy) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", "abcdef");
     const std::string b = dir.Write("b.bin", "xbcdeg");
-    const timespec old_time{1000000000, 123456789};
+    const timespec old_time{1000000000, 123456700};  // in the 100 ns steps Windows keeps too
     SetMTime(a, old_time);
     SetMTime(b, old_time);
     const std::string script =

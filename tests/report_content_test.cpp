@@ -52,9 +52,9 @@ TEST(ReportContent, TheWorkedExample) {
               "2 differences found\r\n"
               "\r\n"
               "File " +
-                  dir.path + "/OLD.BIN is longer\r\n");
+                  dir.Path("OLD.BIN") + " is longer\r\n");
     // 122 bytes with the full path C:\WORK\OLD.BIN of 15 characters.
-    EXPECT_EQ(report.size(), 122 - 15 + (dir.path + "/OLD.BIN").size());
+    EXPECT_EQ(report.size(), 122 - 15 + dir.Path("OLD.BIN").size());
 
     const std::string same = dir.Write("SAME.BIN", new_bytes);
     EXPECT_EQ(ReportOf(dir, new_bin, same),

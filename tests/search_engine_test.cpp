@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "frame/main_loop.h"
+#include "host/path_style.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 #include "support/posix_handle.h"
@@ -139,11 +141,13 @@ HeadlessResult RunWithSpy(const std::string& first, const std::string& second,
         ops.info_of_name = [spy, real_info_of_name](const char* path, FileInfo* info,
                                                     FileFailure* failure) {
             if (spy->opened.size() >= 2 && !spy->swap_name.empty() && spy->swap_name == path) {
+                std::error_code failed;
                 if (spy->swap_with.empty()) {
-                    std::remove(path);
+                    std::filesystem::remove(path, failed);
                 } else {
-                    std::rename(spy->swap_with.c_str(), path);
+                    std::filesystem::rename(spy->swap_with, path, failed);
                 }
+                EXPECT_FALSE(failed) << failed.message();
                 spy->swap_name.clear();
             }
             return real_info_of_name(path, info, failure);
@@ -328,6 +332,7 @@ TEST(DifferenceSteps, ScreenModesAndTheSearchingBox) {
 }
 
 TEST(DifferenceSteps, ALongNameShowsThePartThatFallsOnTheScreen) {
+    if (kDriveLetterNames) GTEST_SKIP() << "a Windows name cannot hold the \\ : < > ? it uses";
     ScratchFolder dir;
     std::string name;
     for (int i = 0; i < 100; ++i) name.push_back(static_cast<char>('0' + i % 75));
@@ -408,6 +413,9 @@ TEST(SearchRun, AFailedReadWarnsAndLeavesThePanes) {
 }
 
 TEST(SearchRun, AFileReplacedOrRemovedUnderItsNameCannotBeOpened) {
+    // Windows keeps an open file's name until the file is closed: no other file can take the
+    // name while the program holds it, and wine still opens a removed one under it.
+    if (kDriveLetterNames) GTEST_SKIP() << "an open file's name cannot be taken on Windows";
     struct Case {
         const char* what;
         bool upper;  // which pane's name is swapped

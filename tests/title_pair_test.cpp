@@ -10,6 +10,7 @@
 #include "program_state.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
+#include "support/native_names.h"
 #include "view/pane_render.h"
 
 namespace {
@@ -56,12 +57,14 @@ TEST(PairedTitle, KeepsTheFirstDifferingDirectoryOnlyWhereThePlainTitlesAreEqual
          "/home/u/builds/release-1.1/out/bootloader.bin", "/home/u/builds/.../firmware.bin"},
     };
     for (const auto& c : cases) {
-        const std::string shown = PairedTitle(c.own, c.other);
-        EXPECT_EQ(shown, c.shown) << c.what;
+        const std::string own = NativeName(c.own);
+        const std::string other = NativeName(c.other);
+        const std::string shown = PairedTitle(own, other);
+        EXPECT_EQ(shown, NativeName(c.shown)) << c.what;
         EXPECT_LE(shown.size(), 34u) << c.what;
         // Where the plain titles were equal, the two new ones differ.
-        if (std::string(c.own) != c.other && ShortenPath(c.own) == ShortenPath(c.other)) {
-            EXPECT_NE(shown, PairedTitle(c.other, c.own)) << c.what;
+        if (own != other && ShortenPath(own) == ShortenPath(other)) {
+            EXPECT_NE(shown, PairedTitle(other, own)) << c.what;
         }
     }
 }

@@ -132,6 +132,9 @@ struct FileOps {
     std::function<bool(FileHandle handle, FileHandle* fresh, FileFailure* failure)> reopen;
     // The current directory.
     std::function<bool(std::string* directory, FileFailure* failure)> current_directory;
+    // Where names carry drive letters (host/path_style.h): the current directory of the drive
+    // with letter `drive` ("A"-"Z"), each drive keeping its own; unused elsewhere.
+    std::function<bool(char drive, std::string* directory, FileFailure* failure)> drive_directory;
     // The handle of the program's standard output, opened elsewhere.
     std::function<FileHandle()> standard_output;
     // The system's words for a failure code (kIoNotFound to kIoAccessDenied, kOtherErrorBase

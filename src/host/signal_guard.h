@@ -12,7 +12,8 @@
 //
 // Release puts back exactly the mask that was in force before, so guards may nest. SIGKILL and
 // SIGSTOP cannot be held by any program; a single-byte write cannot be torn by them either.
-// A platform without signal masks holds nothing.
+// On Windows, where no signal reaches the program, the guard holds the lock that the console's
+// close notice waits for before it ends the program (host/win_ending_lock.h).
 #pragma once
 
 #include <cstddef>

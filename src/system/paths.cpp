@@ -1,6 +1,8 @@
 // Path names and the command line.
 #include "system/paths.h"
 
+#include "host/path_style.h"
+#include "system/drive_paths.h"
 #include "system/number_text.h"
 
 namespace {
@@ -36,6 +38,54 @@ std::string CleanAbsolute(const std::string& name) {
     return clean;
 }
 
+char UpperDrive(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A name made absolute by the rules of drive letters: the current drive is the current
+// directory's, whose own directory it is; another drive's directory is asked for when the name
+// needs it. Where the current directory has no drive (a network share), only a name with a
+// drive of its own, or a share's name, can be made absolute.
+bool ExpandWithDrives(FileLayer& layer, const std::string& path, std::string* expanded) {
+    std::string current;
+    FileFailure failure;
+    if (!layer.ops.current_directory(&current, &failure)) {
+        layer.IoResult = failure.code;
+        return false;
+    }
+    const char current_drive =
+        current.size() >= 2 && current[1] == ':' ? UpperDrive(current[0]) : 0;
+    const bool own_drive = path.size() >= 2 && path[1] == ':';
+    const bool share = path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+                       (path[1] == '\\' || path[1] == '/');
+    if (current_drive == 0 && !own_drive && !share) {
+        layer.IoResult = kIoPathNotFound;
+        return false;
+    }
+    const DriveDirectoryOf directory_of = [&](char drive, std::string* directory, uint16_t* error) {
+        if (drive == current_drive) {
+            *directory = current;
+            return true;
+        }
+        FileFailure asked;
+        if (!layer.ops.drive_directory) {
+            *error = kIoPathNotFound;
+            return false;
+        }
+        if (!layer.ops.drive_directory(drive, directory, &asked)) {
+            *error = asked.code;
+            return false;
+        }
+        return true;
+    };
+    uint16_t error = 0;
+    std::string made = ExpandDrivePath(path, current_drive, directory_of, &error);
+    if (error != 0) {
+        layer.IoResult = error;
+        return false;
+    }
+    *expanded = std::move(made);
+    return true;
+}
+
 }  // namespace
 
 std::string ParamWord(const std::vector<std::string>& words, int n) {
@@ -45,6 +95,7 @@ std::string ParamWord(const std::vector<std::string>& words, int n) {
 
 bool ExpandPath(FileLayer& layer, const std::string& path, std::string* expanded) {
     layer.IoResult = 0;
+    if (kDriveLetterNames) return ExpandWithDrives(layer, path, expanded);
     if (!path.empty() && path[0] == '/') {
         *expanded = CleanAbsolute(path);
         return true;
@@ -65,6 +116,11 @@ bool ExpandPath(FileLayer& layer, const std::string& path, std::string* expanded
 }
 
 SplitName SplitPath(const std::string& path) {
+    if (kDriveLetterNames) {
+        DriveSplitName parts = SplitDrivePath(path);
+        return SplitName{std::move(parts.directory), std::move(parts.name),
+                         std::move(parts.extension)};
+    }
     SplitName parts;
     const size_t slash = path.find_last_of('/');
     const size_t rest = slash == std::string::npos ? 0 : slash + 1;

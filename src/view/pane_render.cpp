@@ -1,6 +1,7 @@
 // The browsing screen: frame, titles, data lines and the cursor with its echo.
 #include "view/pane_render.h"
 
+#include "host/path_style.h"
 #include "program_state.h"
 #include "system/name_text.h"
 #include "system/number_text.h"
@@ -46,12 +47,12 @@ AddressSpan AddressColumns(int64_t file_size) {
 std::string ShortenPath(const std::string& path) {
     std::string text = path;
     if (text.size() <= kTitleWidth) return text;
-    if (text.find('/') == std::string::npos) {
+    if (text.find(kPathSeparator) == std::string::npos) {
         return "..." + text.substr(text.size() - (kTitleWidth - 3));
     }
     size_t cut = 0;  // 1-based position of the "/" before the growing "..."; 0 for none
     while (text.size() > kTitleWidth) {
-        const size_t last = text.rfind('/') + 1;  // 1-based position of the last "/"
+        const size_t last = text.rfind(kPathSeparator) + 1;  // 1-based position of the last "/"
         const size_t after = text.size() - last;
         if (after > 20) {
             text = text.substr(0, last) + "..." + text.substr(last + (after - 17));
@@ -59,7 +60,7 @@ std::string ShortenPath(const std::string& path) {
         }
         size_t p = 0;
         for (size_t q = last - 1; q >= 1; --q) {
-            if (text[q - 1] == '/' && q != cut) {
+            if (text[q - 1] == kPathSeparator && q != cut) {
                 p = q;
                 break;
             }

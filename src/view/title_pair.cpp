@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/path_style.h"
 #include "view/pane_render.h"
 
 namespace {
@@ -13,12 +14,20 @@ constexpr size_t kNameTail = 17;
 constexpr size_t kLongestFolder = 15;  // a longer directory keeps "..." and its last 12
 constexpr size_t kFolderTail = 12;
 constexpr std::string_view kCut = "...";
+// The separator as text, and "/.../" written with it.
+const std::string kSeparator(1, kPathSeparator);
+const std::string kCutFolders = kSeparator + "..." + kSeparator;
+
+// The first part of an absolute path: empty before a leading "/", or a drive ("C:").
+bool IsRootPart(const std::string& part) {
+    return part.empty() || (kDriveLetterNames && part.size() == 2 && part[1] == ':');
+}
 
 // The parts between the "/"s: for "/a/b" {"", "a", "b"}.
 std::vector<std::string> Components(const std::string& path) {
     std::vector<std::string> parts(1);
     for (char c : path) {
-        if (c == '/') {
+        if (c == kPathSeparator) {
             parts.emplace_back();
         } else {
             parts.back() += c;
@@ -50,7 +59,7 @@ size_t FirstDifference(const std::string& a, const std::string& b) {
 // The first k parts of the path, each followed by its "/".
 std::string Start(const std::vector<std::string>& parts, size_t k) {
     std::string start;
-    for (size_t i = 0; i < k; ++i) start += parts[i] + "/";
+    for (size_t i = 0; i < k; ++i) start += parts[i] + kSeparator;
     return start;
 }
 
@@ -61,9 +70,10 @@ std::string TitleAround(const std::vector<std::string>& parts, size_t differing,
     const std::string tail = folder_part + name;
     const std::string whole = Start(parts, differing) + tail;
     if (whole.size() <= kTitleWidth) return whole;
-    // An absolute path keeps at least its leading "/"; a relative one may lose its whole start.
-    const size_t fewest = differing >= 1 && parts[0].empty() ? 1 : 0;
-    const std::string ellipsis = std::string(kCut) + "/";
+    // An absolute path keeps at least its leading "/" (or drive); a relative one may lose its
+    // whole start.
+    const size_t fewest = differing >= 1 && IsRootPart(parts[0]) ? 1 : 0;
+    const std::string ellipsis = std::string(kCut) + kSeparator;
     for (size_t k = differing; k-- > fewest;) {
         const std::string title = Start(parts, k) + ellipsis + tail;
         if (title.size() <= kTitleWidth) return title;
@@ -100,7 +110,7 @@ std::string PairedTitle(const std::string& own, const std::string& other) {
     if (in_name) return TitleAround(parts, differing, "", name);
     // The name's own directory is followed by "/" alone, any other by "/.../".
     const bool own_folder = differing + 2 == parts.size();
-    const std::string folder =
-        KeepTail(parts[differing], kLongestFolder, kFolderTail) + (own_folder ? "/" : "/.../");
+    const std::string folder = KeepTail(parts[differing], kLongestFolder, kFolderTail) +
+                               (own_folder ? kSeparator : kCutFolders);
     return TitleAround(parts, differing, folder, name);
 }

@@ -1,19 +1,28 @@
 #include "support/fixture_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <stdexcept>
 
+// A folder of a name nobody else has, made under the temporary folder (on every system the
+// tests run on, so without mkdtemp).
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zrv-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path = pattern;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    std::random_device entropy;
+    std::uniform_int_distribution<unsigned> digit(0, 35);
+    constexpr const char* kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string leaf = "zrv-test-";
+        for (int i = 0; i < 8; ++i) leaf.push_back(kDigits[digit(entropy)]);
+        std::error_code error;
+        if (std::filesystem::create_directory(temporary / leaf, error)) {
+            path = (temporary / leaf).string();
+            return;
+        }
+    }
+    throw std::runtime_error("no scratch folder could be made");
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -36,13 +45,29 @@ std::string ScratchFolder::Write(const std::string& name, const std::string& tex
 std::string ScratchFolder::Sparse(const std::string& name, int64_t size,
                                   const std::vector<std::pair<int64_t, uint8_t>>& bytes) const {
     const std::string full = Path(name);
-    const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::ftruncate(fd, size) != 0) throw std::runtime_error("sparse file failed");
-    for (const auto& [offset, value] : bytes) {
-        if (::pwrite(fd, &value, 1, offset) != 1) throw std::runtime_error("pwrite failed");
+    { std::ofstream create(full, std::ios::binary | std::ios::trunc); }
+    std::error_code error;
+    // Grown without writing, so the file holds no blocks where nothing was written. Where the
+    // C runtime cannot resize that far (MinGW's stops at 4 GiB), the file is grown by writing
+    // its last byte, a zero, after a seek: a file system that keeps holes still keeps one.
+    std::filesystem::resize_file(full, static_cast<uintmax_t>(size), error);
+    std::fstream file(full, std::ios::binary | std::ios::in | std::ios::out);
+    if (error && size > 0) {
+        file.seekp(size - 1);
+        file.put('\0');
     }
-    ::close(fd);
+    if (!file) throw std::runtime_error("sparse file failed");
+    for (const auto& [offset, value] : bytes) {
+        file.seekp(offset);
+        file.put(static_cast<char>(value));
+    }
+    file.flush();
+    if (!file) throw std::runtime_error("writing into the sparse file failed");
     return full;
+}
+
+std::string ScratchFolder::Path(const std::string& name) const {
+    return (std::filesystem::path(path) / name).make_preferred().string();
 }
 
 std::vector<uint8_t> ScratchFolder::Read(const std::string& name) const {

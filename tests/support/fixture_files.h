@@ -18,7 +18,8 @@ struct ScratchFolder {
     std::string Sparse(const std::string& name, int64_t size,
                        const std::vector<std::pair<int64_t, uint8_t>>& bytes = {}) const;
     std::vector<uint8_t> Read(const std::string& name) const;
-    std::string Path(const std::string& name) const { return path + "/" + name; }
+    // The full name of a file in the folder, with the system's own separator between them.
+    std::string Path(const std::string& name) const;
 
     std::string path;
 };

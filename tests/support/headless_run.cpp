@@ -1,6 +1,7 @@
 #include "support/headless_run.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 
 #include "host/key_script.h"
@@ -45,7 +46,9 @@ HeadlessResult RunZrvWords(std::vector<std::string> words, std::vector<HeadlessK
         // name given to open or stat is looked up in it.
         config.adjust_file_ops = [directory](FileOps& ops) {
             const auto inside = [directory](const char* path) {
-                return path[0] == '/' ? std::string(path) : directory + "/" + path;
+                const std::filesystem::path name(path);
+                return name.is_absolute() ? std::string(path)
+                                          : (std::filesystem::path(directory) / name).string();
             };
             ops.current_directory = [directory](std::string* current, FileFailure*) {
                 *current = directory;

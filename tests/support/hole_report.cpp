@@ -1,29 +1,28 @@
 #include "support/hole_report.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace {
 
-int64_t SizeOf(FileHandle handle) {
-    struct stat info {};
-    ::fstat(static_cast<int>(handle.value), &info);
-    return info.st_size;
+// What the real system tells of an open file (a zeroed FileInfo when it cannot).
+FileInfo InfoOf(FileHandle handle) {
+    FileInfo info;
+    FileFailure ignored;
+    if (!SystemFileOps().info(handle, &info, &ignored)) info = FileInfo{};
+    return info;
 }
+
+int64_t SizeOf(FileHandle handle) { return InfoOf(handle).size; }
 
 }  // namespace
 
-ino_t InodeOf(FileHandle handle) {
-    struct stat info {};
-    ::fstat(static_cast<int>(handle.value), &info);
-    return info.st_ino;
-}
+FileKey InodeOf(FileHandle handle) { return InfoOf(handle).identity.index; }
 
-ino_t InodeOfName(const std::string& name) {
-    struct stat info {};
-    ::stat(name.c_str(), &info);
-    return info.st_ino;
+FileKey InodeOfName(const std::string& name) {
+    FileInfo info;
+    FileFailure ignored;
+    if (!SystemFileOps().info_of_name(name.c_str(), &info, &ignored)) return 0;
+    return info.identity.index;
 }
 
 void ReportHoles(FileOps& ops, const std::shared_ptr<HoleReport>& report) {

@@ -4,8 +4,6 @@
 // tell whether holes were read.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,16 +16,21 @@
 // [begin, end) ranges that hold data, ascending; everything else is a hole.
 using Extents = std::vector<std::pair<int64_t, int64_t>>;
 
+// Which file a report is about: its index on its volume (the inode on POSIX), as the real
+// system's FileInfo tells it.
+using FileKey = uint64_t;
+
 // What the stand-in file system knows: the data extents of each file, and the bytes read of
-// each, both by inode.
+// each, both by file.
 struct HoleReport {
-    std::map<ino_t, Extents> data;
+    std::map<FileKey, Extents> data;
     bool reports_holes = true;
-    std::map<ino_t, int64_t> bytes_read;
+    std::map<FileKey, int64_t> bytes_read;
 };
 
-ino_t InodeOf(FileHandle handle);
-ino_t InodeOfName(const std::string& name);
+// The key of a file opened through the real system's calls, and of a named file.
+FileKey InodeOf(FileHandle handle);
+FileKey InodeOfName(const std::string& name);
 
 // Makes the table's seek_data and seek_hole answer from the report, and its read count bytes.
 void ReportHoles(FileOps& ops, const std::shared_ptr<HoleReport>& report);

@@ -1,10 +1,13 @@
 #include "support/report_fixture.h"
 
 #include <cstdio>
+#include <filesystem>
 
 std::string ReferenceReport(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b,
                             const std::string& a_path, const std::string& b_path) {
-    auto bare = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+    auto bare = [](const std::string& path) {
+        return std::filesystem::path(path).filename().string();
+    };
     std::string report = "Comparing " + bare(a_path) + " and " + bare(b_path) + "\r\n";
     const size_t length = a.size() < b.size() ? a.size() : b.size();
     long long count = 0;
