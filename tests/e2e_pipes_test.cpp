@@ -61,10 +61,12 @@ TEST(EndToEnd, APipeIsShownAndTheKeysComeFromTheTerminal) {
 TEST(EndToEnd, CtrlCWhileAPipeIsReadEndsWithTheTerminalAsItWas) {
     ScratchFolder dir;
     const std::string b = dir.Write("b.bin", "abc");
-    // A writer that never ends, slowly enough that the progress line comes up. Both shells
-    // outlive the Ctrl-C (a trap that does nothing; the programs they start get the signal's
-    // default back), so that the inner one tells how zrv ended.
-    const std::string pipeline = "while :; do head -c 300000 /dev/zero; sleep 0.05; done | " +
+    // A writer that goes on until the reader is gone, slowly enough that the progress line comes
+    // up. Both shells outlive the Ctrl-C (a trap that does nothing; the programs they start get
+    // the signal's default back), so that the inner one tells how zrv ended. The loop ends on
+    // the first write that fails: a shell that sees its child end normally at a Ctrl-C takes the
+    // signal as handled and goes on looping, and `while :` would then keep the pipeline alive.
+    const std::string pipeline = "while head -c 300000 /dev/zero; do sleep 0.05; done | " +
                                  ShellQuote(ZRV_BINARY) + " /dev/stdin " + ShellQuote(b);
     TmuxSession tmux(80, 25,
                      "trap : INT; bash -c " +
