@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/report_mode.h"
+#include "frame/edits_mode.h"
 #include "gtest/gtest.h"
 #include "program_state.h"
 #include "support/fixture_files.h"
@@ -95,9 +95,10 @@ TEST(PipeProgress, NothingWhenNoTerminalOrQuick) {
     }
 }
 
-// The report mode tells the copy of its pipe on its console, erased before the report's trouble
-// or output; the copy the file layer makes reports every piece it read.
-TEST(PipeProgress, TheReportModeShowsItWhileItCopiesAPipe) {
+// The edits mode (which needs the pipe's bytes at random, so copies it) tells the copy of its
+// pipe on its console, erased before the mode's trouble or output; the copy the file layer makes
+// reports every piece it read.
+TEST(PipeProgress, TheEditsModeShowsItWhileItCopiesAPipe) {
     ScratchFolder dir;
     const std::string b = dir.Write("b.bin", CountingBytes(1000));
     int ends[2] = {-1, -1};
@@ -107,7 +108,11 @@ TEST(PipeProgress, TheReportModeShowsItWhileItCopiesAPipe) {
     ::close(ends[1]);
     ClockedConsole clocked;
     auto state = std::make_unique<ProgramState>();
-    state->args = {"zrv", "--report", dir.Path("out.txt"), "/dev/fd/" + std::to_string(ends[0]), b};
+    state->args = {"zrv", "--edits", "/dev/fd/" + std::to_string(ends[0]), b};
+    // The edits go to a file of the test's in place of its standard output.
+    const int edits = ::open(dir.Path("edits.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(edits, 0);
+    state->files.ops.standard_output = [edits] { return FileHandle{edits}; };
     // Pretends a long pipe: the progress is told for 40 MiB before the real copy runs.
     state->files.ops.copy_to_unnamed = [real = state->files.ops.copy_to_unnamed](
                                            FileHandle source,
@@ -116,7 +121,7 @@ TEST(PipeProgress, TheReportModeShowsItWhileItCopiesAPipe) {
         for (int64_t mib = 1; mib <= 40; ++mib) progress(mib * kMiB);
         return real(source, progress, copy, failure);
     };
-    EXPECT_EQ(RunReportMode(*state, clocked.Table()), 1);
+    EXPECT_EQ(RunEditsMode(*state, clocked.Table()), 1);
     ::close(ends[0]);
     ASSERT_FALSE(clocked.written.empty());
     EXPECT_GT(MibOf(clocked.written.front()), 0);

@@ -1,0 +1,210 @@
+// The compare report of a FIFO or pipe read once, in step with the other file, without a copy:
+// the same bytes, closing lines and exit code as the report of the same bytes as regular files.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/report_writer.h"
+#include "gtest/gtest.h"
+#include "support/fed_pipe.h"
+#include "support/fixture_files.h"
+#include "support/run_binary.h"
+#include "view/pane_file.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// One file of a report: its bytes, whether it is given as a pipe, and, for a regular file, the
+// length it shrinks to while it is read (-1: it keeps its length).
+struct Side {
+    Bytes bytes;
+    bool stream = false;
+    int64_t shrinks_to = -1;
+};
+
+// What a report gave.
+struct Made {
+    std::string report;
+    ReportOutcome outcome = ReportOutcome::Finished;
+    int64_t differences = 0;
+    bool sizes_differ = false;
+    bool same_length = false;  // compared == length, as the exit code asks
+    int copies = 0;            // calls of the seam's copy_to_unnamed
+    bool progress_in_order = true;
+    bool progress_knew_length = false;  // a progress call had a length other than unknown
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes the report of the two sides (streams only where `with_streams`) through the report
+// writer, with the same names for the report's lines either way.
+Made MakeReport(const ScratchFolder& dir, const Side (&sides)[2], bool with_streams) {
+    Made made;
+    FileLayer files;
+    const FileOps real = files.ops;
+    files.ops.copy_to_unnamed = [&made](FileHandle, const std::function<void(int64_t)>&,
+                                        FileHandle*, FileFailure* failure) {
+        ++made.copies;
+        failure->code = kOtherErrorBase;
+        return false;
+    };
+    std::unique_ptr<FedPipe> pipes[2];
+    FileSlot slots[2];
+    for (int i = 0; i < 2; ++i) {
+        const Side& side = sides[i];
+        std::string name;
+        if (with_streams && side.stream) {
+            pipes[i] = std::make_unique<FedPipe>(side.bytes);
+            name = pipes[i]->name;
+        } else {
+            name = dir.Write(i == 0 ? "a.bin" : "b.bin", side.bytes);
+        }
+        EXPECT_TRUE(NamePaneFile(files, name, PathForm::AsTyped, slots[i]));
+        EXPECT_EQ(OpenNamedFile(files, slots[i], PipeRule::Streamed), OpenOutcome::Opened);
+        EXPECT_EQ(MeasureOpenedFile(files, slots[i]), OpenOutcome::Opened);
+        EXPECT_EQ(slots[i].file.is_pipe_stream, with_streams && side.stream);
+    }
+    // A file that shrinks gives no byte at or beyond its new length.
+    files.ops.read = [&](FileHandle handle, void* buffer, int64_t count, FileFailure* failure) {
+        for (int i = 0; i < 2; ++i) {
+            if (sides[i].shrinks_to < 0 || handle != slots[i].file.handle) continue;
+            const int64_t at = real.seek(handle, 0, SeekFrom::Current, failure);
+            count = std::max<int64_t>(0, std::min(count, sides[i].shrinks_to - at));
+        }
+        return real.read(handle, buffer, count, failure);
+    };
+    DiskFile target;
+    const std::string out = dir.Path(with_streams ? "streams.txt" : "files.txt");
+    EXPECT_EQ(OpenFile(files, out, target, OpenMode::Write), 0);
+    ReportRequest request;
+    request.first = ReportSide{&slots[0].file, slots[0].FileSize, "first", "/f/first"};
+    request.second = ReportSide{&slots[1].file, slots[1].FileSize, "second", "/f/second"};
+    request.target = &target;
+    int64_t last = -1;
+    const ReportResult result =
+        WriteCompareReport(files, request, {}, [&](int64_t compared, int64_t length) {
+            if (compared < last) made.progress_in_order = false;
+            last = compared;
+            if (length != kUnknownLength) made.progress_knew_length = true;
+        });
+    CloseFile(files, target);
+    // The pipes' writers end only once no one reads the pipes.
+    for (FileSlot& slot : slots) CloseFile(files, slot.file);
+    for (auto& pipe : pipes) pipe.reset();
+    made.report = Slurp(out);
+    made.outcome = result.outcome;
+    made.differences = result.DifferenceCount;
+    made.sizes_differ = result.sizes_differ;
+    made.same_length = result.compared == result.length;
+    return made;
+}
+
+Bytes Flipped(Bytes bytes, std::initializer_list<size_t> at) {
+    for (const size_t i : at) bytes[i] ^= 0x5A;
+    return bytes;
+}
+
+Bytes Cut(const Bytes& bytes, size_t length) { return {bytes.begin(), bytes.begin() + length}; }
+
+Bytes Longer(Bytes bytes, size_t more) {
+    const Bytes tail = SeededBytes(more, 77);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+TEST(ReportStream, TheReportOfAPipeIsTheReportOfItsBytesAsAFile) {
+    constexpr size_t kMiB = size_t{1} << 20;
+    const Bytes small = SeededBytes(5000, 1);
+    const Bytes big = SeededBytes(2 * kMiB, 2);
+    struct Case {
+        const char* what;
+        Bytes first;
+        Bytes second;
+    };
+    const Case cases[] = {
+        {"equal", small, small},
+        {"differing, same length", small, Flipped(small, {0, 17, 4095, 4096, 4999})},
+        {"first shorter", Cut(small, 3000), Flipped(small, {5, 2999, 3000})},
+        {"second shorter", Flipped(small, {1, 3001}), Cut(small, 3001)},
+        {"second one byte longer", small, Longer(Flipped(small, {4999}), 1)},
+        {"first one byte longer", Longer(small, 1), small},
+        {"blocks, equal", big, big},
+        {"blocks, differing", big, Flipped(big, {kMiB - 1, kMiB, 2 * kMiB - 1})},
+        {"blocks, second longer", big, Longer(Flipped(big, {3}), kMiB + 3)},
+        {"blocks, first longer", Longer(big, 1), big},
+    };
+    // Which file is the pipe: the first, the second, both.
+    const bool arrangements[][2] = {{true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        for (const auto& streams : arrangements) {
+            SCOPED_TRACE(std::string(c.what) + (streams[0] ? ", first" : ", ") +
+                         (streams[1] ? " second" : "") + " a pipe");
+            ScratchFolder dir;
+            const Side sides[2] = {{c.first, streams[0]}, {c.second, streams[1]}};
+            const Made files = MakeReport(dir, sides, false);
+            const Made piped = MakeReport(dir, sides, true);
+            EXPECT_EQ(files.outcome, ReportOutcome::Finished);
+            EXPECT_EQ(piped.outcome, ReportOutcome::Finished);
+            EXPECT_GT(files.report.size(), 0U);
+            EXPECT_TRUE(piped.report == files.report) << "pipes:\n"
+                                                      << piped.report.substr(0, 400) << "\nfiles:\n"
+                                                      << files.report.substr(0, 400);
+            EXPECT_EQ(piped.differences, files.differences);
+            EXPECT_EQ(piped.sizes_differ, files.sizes_differ);
+            EXPECT_EQ(piped.same_length, files.same_length);
+            EXPECT_EQ(piped.copies, 0);
+            EXPECT_TRUE(piped.progress_in_order);
+            EXPECT_FALSE(piped.progress_knew_length);
+        }
+    }
+}
+
+// A regular file that shrinks while it is read beside a pipe: it ended early where the pipe
+// goes on past its new end, and else the pipe's end is the end, the file still the longer by its
+// measured size, as the report of the pipe's bytes as a file says.
+TEST(ReportStream, AFileThatShrinksBesideAPipe) {
+    const Bytes bytes = SeededBytes(5000, 3);
+    struct Case {
+        int64_t pipe_length;
+        const char* closing;  // the report's last line
+    };
+    const Case cases[] = {
+        {4000, "ended at 00000BB8\r\n"},
+        {3000, "is longer\r\n"},
+        {2000, "is longer\r\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool shrinking_first : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.pipe_length) + (shrinking_first ? " first" : " second"));
+            const Bytes piped = Flipped(Cut(bytes, static_cast<size_t>(c.pipe_length)), {1000});
+            Side sides[2] = {{bytes, false, 3000}, {piped, true}};
+            if (!shrinking_first) std::swap(sides[0], sides[1]);
+            ScratchFolder dir;
+            const Made files = MakeReport(dir, sides, false);
+            const Made streamed = MakeReport(dir, sides, true);
+            const std::string closing = c.closing;
+            ASSERT_GE(files.report.size(), closing.size());
+            EXPECT_EQ(files.report.substr(files.report.size() - closing.size()), closing);
+            EXPECT_EQ(streamed.report, files.report);
+            EXPECT_EQ(streamed.differences, 1);
+            // After an early end the lengths are told by no line and unknown to the scan.
+            if (files.same_length) {
+                EXPECT_EQ(streamed.sizes_differ, files.sizes_differ);
+            }
+            EXPECT_EQ(streamed.same_length, files.same_length);
+            EXPECT_EQ(streamed.copies, 0);
+        }
+    }
+}
+
+}  // namespace
