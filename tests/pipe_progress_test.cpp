@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "frame/edits_mode.h"
+#include "frame/report_mode.h"
 #include "gtest/gtest.h"
 #include "program_state.h"
+#include "support/fed_pipe.h"
 #include "support/fixture_files.h"
 
 namespace {
@@ -134,4 +136,36 @@ TEST(PipeProgress, TheEditsModeShowsItWhileItCopiesAPipe) {
     for (size_t i = 0; i < erase_at; ++i) EXPECT_GE(MibOf(clocked.written[i]), 0) << i;
     EXPECT_EQ(clocked.erasing.front(), true);
     EXPECT_EQ(clocked.erasing.at(1), false);
+}
+
+// The report mode reads its pipe in step with the other file, without a copy, and the length to
+// compare is known only at the pipe's end: its line tells the MiB compared so far, rising, and
+// is erased before the mode ends; no share of an unknown whole is shown.
+TEST(PipeProgress, TheReportModeTellsTheBytesComparedOfAPipe) {
+    ScratchFolder dir;
+    const std::vector<uint8_t> bytes = SeededBytes(16 * kMiB, 9);
+    const std::string b = dir.Write("b.bin", bytes);
+    const FedPipe pipe(bytes);
+    ClockedConsole clocked;
+    clocked.step_ms = 200;
+    auto state = std::make_unique<ProgramState>();
+    state->args = {"zrv", "--report", dir.Path("out.txt"), pipe.name, b};
+    int copies = 0;
+    state->files.ops.copy_to_unnamed = [&copies](FileHandle, const std::function<void(int64_t)>&,
+                                                 FileHandle*, FileFailure*) {
+        ++copies;
+        return false;
+    };
+    EXPECT_EQ(RunReportMode(*state, clocked.Table()), 0);
+    EXPECT_EQ(copies, 0);
+    ASSERT_GE(clocked.written.size(), 3u);
+    EXPECT_EQ(clocked.written.back(), kProgressLineErase);
+    int64_t last = -1;
+    for (size_t i = 0; i + 1 < clocked.written.size(); ++i) {
+        const int64_t mib = MibOf(clocked.written[i]);
+        EXPECT_GT(mib, last) << clocked.written[i];
+        last = mib;
+    }
+    EXPECT_GE(last, 8);
+    EXPECT_EQ(clocked.erasing, std::vector<bool>({true, false}));
 }

@@ -15,6 +15,7 @@
 #include "support/fed_pipe.h"
 #include "support/fixture_files.h"
 #include "support/run_binary.h"
+#include "support/tmux_session.h"
 #include "view/pane_file.h"
 
 namespace {
@@ -204,6 +205,120 @@ TEST(ReportStream, AFileThatShrinksBesideAPipe) {
             EXPECT_EQ(streamed.same_length, files.same_length);
             EXPECT_EQ(streamed.copies, 0);
         }
+    }
+}
+
+// What a shell line gave.
+struct ShellRun {
+    int exit_code = -1;
+    std::string error_output;
+};
+
+// bash runs the line in the folder, with TMPDIR a folder that does not exist: a copy of a pipe
+// would fail there, so a report that needs one cannot pass.
+ShellRun InBash(const ScratchFolder& dir, const std::string& line) {
+    const std::string command =
+        "cd " + ShellQuote(dir.path) + " && TMPDIR=" + ShellQuote(dir.Path("no-such-folder")) +
+        " bash -c " + ShellQuote(line) + " 2> " + ShellQuote(dir.Path("stderr.txt"));
+    const int status = std::system(command.c_str());
+    ShellRun run;
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.error_output = Slurp(dir.Path("stderr.txt"));
+    return run;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+std::string BareOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The real program with /dev/stdin as a pipe and with process substitution, one file or both a
+// pipe, OUT a file or standard output: the report, exit code and silence of the report of the
+// same bytes as regular files, with only the names told apart.
+TEST(ReportStream, TheProgramReportsAPipeAsItReportsItsBytesAsAFile) {
+    const Bytes base = SeededBytes(300000, 5);
+    const std::pair<Bytes, Bytes> contents[] = {
+        {base, base},
+        {base, Longer(Flipped(base, {0, 65535, 65536, 299999}), 10)},
+        {Longer(Flipped(base, {7}), 1), base},
+    };
+    const std::string zrv = ShellQuote(ZRV_BINARY);
+    // Each line names its pipes in the file "names", one a line, first file first.
+    struct Shape {
+        const char* what;
+        bool first_piped;
+        bool second_piped;
+        std::string line;
+    };
+    const Shape shapes[] = {
+        {"standard input first", true, false,
+         "echo /dev/stdin > names; cat a.bin | " + zrv + " --report out.txt /dev/stdin b.bin"},
+        {"standard input second, OUT standard output", false, true,
+         "echo /dev/stdin > names; cat b.bin | " + zrv + " --report - a.bin /dev/stdin > out.txt"},
+        {"process substitution first", true, false,
+         "f() { echo \"$1\" > names; " + zrv + " --report out.txt \"$1\" b.bin; }; f <(cat a.bin)"},
+        {"process substitution both", true, true,
+         "f() { printf '%s\\n' \"$1\" \"$2\" > names; " + zrv +
+             " --report out.txt \"$1\" \"$2\"; }; f <(cat a.bin) <(cat b.bin)"},
+    };
+    for (const auto& [first, second] : contents) {
+        ScratchFolder dir;
+        const std::string a = dir.Write("a.bin", first);
+        const std::string b = dir.Write("b.bin", second);
+        const BinaryRun reference = RunBinary({"--report", dir.Path("ref.txt"), a, b});
+        EXPECT_EQ(reference.error_output, "");
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.what);
+            const ShellRun run = InBash(dir, shape.line);
+            std::ifstream names(dir.Path("names"));
+            std::string first_name = a;
+            std::string second_name = b;
+            if (shape.first_piped) std::getline(names, first_name);
+            if (shape.second_piped) std::getline(names, second_name);
+            std::string expected = Slurp(dir.Path("ref.txt"));
+            ReplaceAll(expected, "Comparing a.bin and b.bin",
+                       "Comparing " + BareOf(first_name) + " and " + BareOf(second_name));
+            ReplaceAll(expected, a, first_name);
+            ReplaceAll(expected, b, second_name);
+            EXPECT_EQ(run.exit_code, reference.exit_code);
+            EXPECT_EQ(run.error_output, "");
+            EXPECT_TRUE(Slurp(dir.Path("out.txt")) == expected)
+                << Slurp(dir.Path("out.txt")).substr(0, 300);
+        }
+    }
+}
+
+// An empty pipe is refused as a null file before OUT is created or emptied, and a refused OUT is
+// told as it is for files, by the real program.
+TEST(ReportStream, TheProgramsRefusalsOfAPipeAndOfOut) {
+    ScratchFolder dir;
+    dir.Write("a.bin", SeededBytes(1000, 6));
+    dir.Write("out.txt", "kept");
+    const std::string zrv = ShellQuote(ZRV_BINARY);
+    struct Case {
+        std::string line;
+        std::string error_output;
+    };
+    const Case cases[] = {
+        {": | " + zrv + " --report out.txt /dev/stdin a.bin",
+         "ERROR - /dev/stdin is a null file\n"},
+        {": | " + zrv + " --report new.txt a.bin /dev/stdin",
+         "ERROR - /dev/stdin is a null file\n"},
+        {"cat a.bin | " + zrv + " --report . /dev/stdin a.bin",
+         "Unable to create file .: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ShellRun run = InBash(dir, c.line);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.error_output, c.error_output);
+        EXPECT_EQ(Slurp(dir.Path("out.txt")), "kept");
+        struct stat info;
+        EXPECT_NE(::stat(dir.Path("new.txt").c_str(), &info), 0);
     }
 }
 
