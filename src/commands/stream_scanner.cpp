@@ -11,16 +11,33 @@ namespace {
 constexpr int64_t kLargestBlock = int64_t{1} << 20;
 constexpr int64_t kSmallestBlock = 32 * 1024;
 
+// Buffers start on a page boundary: the kernel copies whole pages into them several times
+// faster than into a buffer shifted against its pages (reads in order start at offsets that are
+// multiples of the block, so they stay aligned).
+constexpr size_t kBufferAlignment = 4096;
+
+struct FreeBuffer {
+    void operator()(uint8_t* buffer) const {
+        ::operator delete (buffer, std::align_val_t{kBufferAlignment});
+    }
+};
+using Buffer = std::unique_ptr<uint8_t[], FreeBuffer>;
+
+Buffer TakeBuffer(int64_t size) {
+    return Buffer(static_cast<uint8_t*>(::operator new (
+        static_cast<size_t>(size), std::align_val_t{kBufferAlignment}, std::nothrow)));
+}
+
 struct InStepBuffers {
-    std::unique_ptr<uint8_t[]> a;
-    std::unique_ptr<uint8_t[]> b;
+    Buffer a;
+    Buffer b;
     int64_t block = 0;
 };
 
 bool TakeBuffers(InStepBuffers& buffers) {
     for (const int64_t size : {kLargestBlock, kSmallestBlock}) {
-        buffers.a.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
-        buffers.b.reset(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
+        buffers.a = TakeBuffer(size);
+        buffers.b = TakeBuffer(size);
         if (buffers.a && buffers.b) {
             buffers.block = size;
             return true;
