@@ -308,6 +308,8 @@ TEST(ReportStream, TheProgramsRefusalsOfAPipeAndOfOut) {
          "ERROR - /dev/stdin is a null file\n"},
         {": | " + zrv + " --report new.txt a.bin /dev/stdin",
          "ERROR - /dev/stdin is a null file\n"},
+        {"cat a.bin | " + zrv + " --report out.txt /dev/stdin /dev/stdin",
+         "ERROR - /dev/stdin is a null file\n"},
         {"cat a.bin | " + zrv + " --report . /dev/stdin a.bin",
          "Unable to create file .: Is a directory\n"},
     };

@@ -53,6 +53,18 @@ OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out) {
     return outcome;
 }
 
+namespace {
+
+// Whether both records read one and the same FIFO or pipe in order.
+bool SameStream(FileLayer& files, DiskFile& a, DiskFile& b) {
+    if (!a.is_pipe_stream || !b.is_pipe_stream) return false;
+    const bool same = SameOpenFile(files, a, b);
+    FetchIoResult(files);  // a pipe that cannot be looked at is read as another
+    return same;
+}
+
+}  // namespace
+
 OpenOutcome OpenFileForPane(FileLayer& files, const std::string& name, PathForm form,
                             FileSlot& out) {
     if (!NamePaneFile(files, name, form, out)) return OpenOutcome::NotFound;
@@ -79,6 +91,14 @@ OpeningRefusal OpenBothFiles(FileLayer& files, const std::string& first_name,
     }
     OpenOutcome measured[2] = {};
     for (PaneId p : kOrder) {
+        if (p == kLowerPane && SameStream(files, slots[kUpperPane].file, slots[p].file)) {
+            // One pipe named twice: a copy of the first would have read it all, so the second
+            // finds it empty; reading both in turn would split its bytes between them.
+            CloseFile(files, slots[p].file);
+            FetchIoResult(files);
+            measured[p] = OpenOutcome::NullFile;
+            continue;
+        }
         measured[p] = MeasureOpenedFile(files, slots[p]);
         if (measured[p] == OpenOutcome::NotFound)
             return OpeningRefusal{OpeningStep::Measure, p, {}};

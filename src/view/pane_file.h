@@ -20,10 +20,12 @@
 // OpenBothFiles names both files (PathForm::Expanded), then opens both (pipes by its PipeRule:
 // copied for start-up, streamed for the report mode; the load-file command's OpenFileForPane
 // refuses them), then measures both,
-// then refuses an empty one, and stops at the first refusal: of two at one step the first
-// file's. It gives that refusal (the pane, the step and, for an open, why the file layer refused
-// the name) or one of step None when both files are open, measured and not empty. A refused
-// file is left closed; the other may still be open (CloseShownFiles gives it back).
+// then refuses an empty one (a pipe streamed twice, under two names or one, is empty the second
+// time, as the copy of the first would have read it whole), and stops at the first refusal: of two
+// at one step the first file's. It gives that refusal (the pane, the step and, for an open, why the
+// file layer refused the name) or one of step None when both files are open, measured and not
+// empty. A refused file is left closed; the other may still be open (CloseShownFiles gives it
+// back).
 //
 // InstallPaneFile puts an opened slot into pane p: it closes the pane's old file, takes over the
 // slot with its descriptor (the one that passed the checks; the name is not opened again),
