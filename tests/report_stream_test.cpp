@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "commands/report_writer.h"
+#include "frame/report_mode.h"
 #include "gtest/gtest.h"
+#include "program_state.h"
 #include "support/fed_pipe.h"
 #include "support/fixture_files.h"
 #include "support/run_binary.h"
@@ -206,6 +208,45 @@ TEST(ReportStream, AFileThatShrinksBesideAPipe) {
             EXPECT_EQ(streamed.copies, 0);
         }
     }
+}
+
+// A failed read of the pipe halfway is told as a failed read of a file is, with exit 2, and the
+// report keeps the lines of the blocks compared before it.
+TEST(ReportStream, AFailedReadOfThePipe) {
+    ScratchFolder dir;
+    const Bytes bytes = SeededBytes(3 << 20, 4);
+    const std::string b = dir.Write("b.bin", Flipped(bytes, {10}));
+    const FedPipe pipe(bytes);
+    auto state = std::make_unique<ProgramState>();
+    state->args = {"zrv", "--report", dir.Path("out.txt"), pipe.name, b};
+    const FileOps real = state->files.ops;
+    int64_t given = 0;  // bytes of the pipe read so far
+    state->files.ops.read = [&](FileHandle handle, void* buffer, int64_t count,
+                                FileFailure* failure) {
+        FileInfo info;
+        if (!real.info(handle, &info, failure) || info.kind != FileKind::Pipe) {
+            return real.read(handle, buffer, count, failure);
+        }
+        if (given >= (int64_t{1} << 20)) {
+            *failure = FileFailure{kOtherErrorBase + 5, FailureKind::Other, "Input/output error"};
+            return int64_t{-1};
+        }
+        const int64_t got = real.read(handle, buffer, count, failure);
+        given += std::max<int64_t>(0, got);
+        return got;
+    };
+    std::string said;
+    ReportConsole console;
+    console.error_is_terminal = [] { return false; };
+    console.output_is_terminal = [] { return false; };
+    console.write_error = [&said](std::string_view text) { said += text; };
+    console.milliseconds = [] { return int64_t{0}; };
+    console.erase_progress_on_signal = [](bool) {};
+    EXPECT_EQ(RunReportMode(*state, console), 2);
+    EXPECT_EQ(said, "Disk I/O error reading " + pipe.name + " or " + b + "\n");
+    const std::string report = Slurp(dir.Path("out.txt"));
+    EXPECT_NE(report.find("0000000A: "), std::string::npos) << report;
+    EXPECT_EQ(report.find("differences found"), std::string::npos);
 }
 
 // What a shell line gave.
