@@ -30,6 +30,7 @@ struct Side {
     Bytes bytes;
     bool stream = false;
     int64_t shrinks_to = -1;
+    bool block_device = false;  // a file that is no pipe is told to be a block device
 };
 
 // What a report gave.
@@ -47,6 +48,31 @@ struct Made {
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Makes the file layer tell the file under the name to be a block device, as a device says:
+// of size 0, its length found by seeking to its end.
+void TellABlockDevice(FileLayer& files, const std::string& name) {
+    FileInfo real_info;
+    FileFailure failure;
+    ASSERT_TRUE(files.ops.info_of_name(name.c_str(), &real_info, &failure));
+    const auto as_device = [identity = real_info.identity](FileInfo* info) {
+        if (info->identity != identity) return;
+        info->kind = FileKind::BlockDevice;
+        info->size = 0;
+    };
+    files.ops.info_of_name = [as_device, real = files.ops.info_of_name](
+                                 const char* path, FileInfo* info, FileFailure* failure) {
+        const bool told = real(path, info, failure);
+        if (told) as_device(info);
+        return told;
+    };
+    files.ops.info = [as_device, real = files.ops.info](FileHandle handle, FileInfo* info,
+                                                        FileFailure* failure) {
+        const bool told = real(handle, info, failure);
+        if (told) as_device(info);
+        return told;
+    };
 }
 
 // Writes the report of the two sides (streams only where `with_streams`) through the report
@@ -71,11 +97,14 @@ Made MakeReport(const ScratchFolder& dir, const Side (&sides)[2], bool with_stre
             name = pipes[i]->name;
         } else {
             name = dir.Write(i == 0 ? "a.bin" : "b.bin", side.bytes);
+            if (side.block_device) TellABlockDevice(files, name);
         }
         EXPECT_TRUE(NamePaneFile(files, name, PathForm::AsTyped, slots[i]));
         EXPECT_EQ(OpenNamedFile(files, slots[i], PipeRule::Streamed), OpenOutcome::Opened);
         EXPECT_EQ(MeasureOpenedFile(files, slots[i]), OpenOutcome::Opened);
         EXPECT_EQ(slots[i].file.is_pipe_stream, with_streams && side.stream);
+        EXPECT_EQ(slots[i].file.is_block_device,
+                  side.block_device && !slots[i].file.is_pipe_stream);
     }
     // A file that shrinks gives no byte at or beyond its new length.
     files.ops.read = [&](FileHandle handle, void* buffer, int64_t count, FileFailure* failure) {
@@ -146,14 +175,26 @@ TEST(ReportStream, TheReportOfAPipeIsTheReportOfItsBytesAsAFile) {
         {"blocks, second longer", big, Longer(Flipped(big, {3}), kMiB + 3)},
         {"blocks, first longer", Longer(big, 1), big},
     };
-    // Which file is the pipe: the first, the second, both.
-    const bool arrangements[][2] = {{true, false}, {false, true}, {true, true}};
+    // Which file is the pipe (the first, the second, both), and whether the other is a block
+    // device.
+    struct Arrangement {
+        bool first_piped;
+        bool second_piped;
+        bool other_a_device;
+    };
+    const Arrangement arrangements[] = {
+        {true, false, false}, {false, true, false}, {true, true, false},
+        {true, false, true},  {false, true, true},
+    };
     for (const Case& c : cases) {
-        for (const auto& streams : arrangements) {
-            SCOPED_TRACE(std::string(c.what) + (streams[0] ? ", first" : ", ") +
-                         (streams[1] ? " second" : "") + " a pipe");
+        for (const Arrangement& how : arrangements) {
+            SCOPED_TRACE(std::string(c.what) + (how.first_piped ? ", first" : ", ") +
+                         (how.second_piped ? " second" : "") + " a pipe" +
+                         (how.other_a_device ? ", the other a block device" : ""));
             ScratchFolder dir;
-            const Side sides[2] = {{c.first, streams[0]}, {c.second, streams[1]}};
+            const Side sides[2] = {
+                {c.first, how.first_piped, -1, how.other_a_device && !how.first_piped},
+                {c.second, how.second_piped, -1, how.other_a_device && !how.second_piped}};
             const Made files = MakeReport(dir, sides, false);
             const Made piped = MakeReport(dir, sides, true);
             EXPECT_EQ(files.outcome, ReportOutcome::Finished);
