@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/edits_mode.h"
 #include "frame/report_mode.h"
 #include "gtest/gtest.h"
 #include "program_state.h"
+#include "support/fed_pipe.h"
 #include "support/fixture_files.h"
 
 namespace {
@@ -95,9 +97,10 @@ TEST(PipeProgress, NothingWhenNoTerminalOrQuick) {
     }
 }
 
-// The report mode tells the copy of its pipe on its console, erased before the report's trouble
-// or output; the copy the file layer makes reports every piece it read.
-TEST(PipeProgress, TheReportModeShowsItWhileItCopiesAPipe) {
+// The edits mode (which needs the pipe's bytes at random, so copies it) tells the copy of its
+// pipe on its console, erased before the mode's trouble or output; the copy the file layer makes
+// reports every piece it read.
+TEST(PipeProgress, TheEditsModeShowsItWhileItCopiesAPipe) {
     ScratchFolder dir;
     const std::string b = dir.Write("b.bin", CountingBytes(1000));
     int ends[2] = {-1, -1};
@@ -107,7 +110,11 @@ TEST(PipeProgress, TheReportModeShowsItWhileItCopiesAPipe) {
     ::close(ends[1]);
     ClockedConsole clocked;
     auto state = std::make_unique<ProgramState>();
-    state->args = {"zrv", "--report", dir.Path("out.txt"), "/dev/fd/" + std::to_string(ends[0]), b};
+    state->args = {"zrv", "--edits", "/dev/fd/" + std::to_string(ends[0]), b};
+    // The edits go to a file of the test's in place of its standard output.
+    const int edits = ::open(dir.Path("edits.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(edits, 0);
+    state->files.ops.standard_output = [edits] { return FileHandle{edits}; };
     // Pretends a long pipe: the progress is told for 40 MiB before the real copy runs.
     state->files.ops.copy_to_unnamed = [real = state->files.ops.copy_to_unnamed](
                                            FileHandle source,
@@ -116,7 +123,7 @@ TEST(PipeProgress, TheReportModeShowsItWhileItCopiesAPipe) {
         for (int64_t mib = 1; mib <= 40; ++mib) progress(mib * kMiB);
         return real(source, progress, copy, failure);
     };
-    EXPECT_EQ(RunReportMode(*state, clocked.Table()), 1);
+    EXPECT_EQ(RunEditsMode(*state, clocked.Table()), 1);
     ::close(ends[0]);
     ASSERT_FALSE(clocked.written.empty());
     EXPECT_GT(MibOf(clocked.written.front()), 0);
@@ -129,4 +136,36 @@ TEST(PipeProgress, TheReportModeShowsItWhileItCopiesAPipe) {
     for (size_t i = 0; i < erase_at; ++i) EXPECT_GE(MibOf(clocked.written[i]), 0) << i;
     EXPECT_EQ(clocked.erasing.front(), true);
     EXPECT_EQ(clocked.erasing.at(1), false);
+}
+
+// The report mode reads its pipe in step with the other file, without a copy, and the length to
+// compare is known only at the pipe's end: its line tells the MiB compared so far, rising, and
+// is erased before the mode ends; no share of an unknown whole is shown.
+TEST(PipeProgress, TheReportModeTellsTheBytesComparedOfAPipe) {
+    ScratchFolder dir;
+    const std::vector<uint8_t> bytes = SeededBytes(16 * kMiB, 9);
+    const std::string b = dir.Write("b.bin", bytes);
+    const FedPipe pipe(bytes);
+    ClockedConsole clocked;
+    clocked.step_ms = 200;
+    auto state = std::make_unique<ProgramState>();
+    state->args = {"zrv", "--report", dir.Path("out.txt"), pipe.name, b};
+    int copies = 0;
+    state->files.ops.copy_to_unnamed = [&copies](FileHandle, const std::function<void(int64_t)>&,
+                                                 FileHandle*, FileFailure*) {
+        ++copies;
+        return false;
+    };
+    EXPECT_EQ(RunReportMode(*state, clocked.Table()), 0);
+    EXPECT_EQ(copies, 0);
+    ASSERT_GE(clocked.written.size(), 3u);
+    EXPECT_EQ(clocked.written.back(), kProgressLineErase);
+    int64_t last = -1;
+    for (size_t i = 0; i + 1 < clocked.written.size(); ++i) {
+        const int64_t mib = MibOf(clocked.written[i]);
+        EXPECT_GT(mib, last) << clocked.written[i];
+        last = mib;
+    }
+    EXPECT_GE(last, 8);
+    EXPECT_EQ(clocked.erasing, std::vector<bool>({true, false}));
 }

@@ -118,9 +118,59 @@ std::string ClosingLines(const ReportRequest& request, const ReportResult& resul
         return ReportEndedEarlyLines(differences, ended.FullPath,
                                      static_cast<uint64_t>(result.compared));
     }
-    const std::string_view longer =
-        first.FileSize > second.FileSize ? first.FullPath : second.FullPath;
-    return ReportClosingLines(differences, first.FileSize != second.FileSize, longer);
+    const std::string_view longer = result.first_longer ? first.FullPath : second.FullPath;
+    return ReportClosingLines(differences, result.sizes_differ, longer);
+}
+
+bool HasStream(const ReportRequest& request) {
+    return request.first.file->is_pipe_stream || request.second.file->is_pipe_stream;
+}
+
+// The comparison of two files of known sizes, shared holes left out.
+ScanOutcome CompareSized(FileLayer& files, const ReportRequest& request, ReportWriting& w,
+                         const ScanStopCheck& stop, const ReportProgress& progress,
+                         ReportResult& result) {
+    result.sizes_differ = request.first.FileSize != request.second.FileSize;
+    result.first_longer = request.first.FileSize > request.second.FileSize;
+    BlockScanRequest scan;
+    scan.a = ScanSpan{request.first.file, 0, result.length};
+    scan.b = ScanSpan{request.second.file, 0, result.length};
+    // Where both files hold zeros there is no difference: the holes they share go unread.
+    scan.zeros_hold_nothing = true;
+    const ScanOutcome scanned = ScanBlocks(
+        files, scan,
+        [&](const BlockPair& pair) {
+            if (progress) progress(pair.offset_a, result.length);
+            return VisitPair(w, pair);
+        },
+        stop, &result.compared, &result.ended_early);
+    if (scanned == ScanOutcome::ReachedEnd && progress) progress(result.compared, result.length);
+    return scanned;
+}
+
+// The comparison of a pair with a stream: both read once, in step, S learnt at the end.
+ScanOutcome CompareInStep(FileLayer& files, const ReportRequest& request, ReportWriting& w,
+                          const ScanStopCheck& stop, const ReportProgress& progress,
+                          ReportResult& result) {
+    result.length = kUnknownLength;
+    const InStepSide a{request.first.file, request.first.FileSize};
+    const InStepSide b{request.second.file, request.second.FileSize};
+    InStepEnd end;
+    const ScanOutcome scanned = ScanInStep(
+        files, a, b,
+        [&](const BlockPair& pair) {
+            if (progress) progress(pair.offset_a, kUnknownLength);
+            return VisitPair(w, pair);
+        },
+        stop, &end);
+    result.compared = end.compared;
+    if (scanned != ScanOutcome::ReachedEnd) return scanned;
+    result.length = end.length;
+    result.sizes_differ = end.sizes_differ;
+    result.first_longer = end.first_longer;
+    result.ended_early = end.ended_early;
+    if (progress) progress(result.compared, kUnknownLength);
+    return scanned;
 }
 
 }  // namespace
@@ -148,18 +198,9 @@ ReportResult WriteCompareReport(FileLayer& files, const ReportRequest& request,
         return result;
     }
 
-    BlockScanRequest scan;
-    scan.a = ScanSpan{request.first.file, 0, result.length};
-    scan.b = ScanSpan{request.second.file, 0, result.length};
-    // Where both files hold zeros there is no difference: the holes they share go unread.
-    scan.zeros_hold_nothing = true;
-    const ScanOutcome scanned = ScanBlocks(
-        files, scan,
-        [&](const BlockPair& pair) {
-            if (progress) progress(pair.offset_a, result.length);
-            return VisitPair(w, pair);
-        },
-        stop, &result.compared, &result.ended_early);
+    const ScanOutcome scanned = HasStream(request)
+                                    ? CompareInStep(files, request, w, stop, progress, result)
+                                    : CompareSized(files, request, w, stop, progress, result);
     result.DifferenceCount = w.differences;
     switch (scanned) {
         case ScanOutcome::ReachedEnd:
@@ -179,7 +220,6 @@ ReportResult WriteCompareReport(FileLayer& files, const ReportRequest& request,
             result.outcome = ReportOutcome::NoMemory;
             return result;
     }
-    if (progress) progress(result.compared, result.length);
     const std::string closing = ClosingLines(request, result);
     if (!WriteChecked(w, closing.data(), closing.size())) {
         result.outcome = ReportOutcome::WriteFailed;

@@ -23,9 +23,16 @@
 // fails (or writes short) ends the report with WriteFailed. The target is neither closed nor
 // truncated here; IoResult is 0 afterwards.
 //
+// Streams. When either file is a FIFO or pipe read in order (DiskFile::is_pipe_stream, FileSize
+// unknown), the files are read once, in step, by the in-step scanner (stream_scanner.h) instead:
+// no seek, no copy, no hole left out. The report's bytes are those that the same bytes give as
+// regular files: the scanner learns S, whether the lengths differ and which file is the longer
+// at the first end it meets.
+//
 // Calls. `stop` is asked after each block read and each hole left out (true ends the report,
 // Stopped, with no closing lines); `progress` is told the bytes of each file compared so far,
-// before each block read and once more when the comparison finished.
+// before each block read and once more when the comparison finished, with S, or kUnknownLength
+// for a comparison with a stream (S is known only at its end).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +40,7 @@
 #include <string_view>
 
 #include "commands/block_scanner.h"
+#include "commands/stream_scanner.h"
 #include "system/file_access.h"
 
 struct ReportSide {
@@ -54,7 +62,11 @@ struct ReportResult {
     ReportOutcome outcome = ReportOutcome::Finished;
     int64_t DifferenceCount = 0;
     int64_t compared = 0;  // bytes of each file compared
-    int64_t length = 0;    // S, the driving file's FileSize
+    // S, the driving file's FileSize; with a stream, the smaller length as found (kUnknownLength
+    // when a file ended early).
+    int64_t length = 0;
+    bool sizes_differ = false;  // the two lengths differ
+    bool first_longer = false;  // with sizes_differ: the first file is the longer
     // The file that ended before S (first or second of the request); then compared < length.
     ScanEndedFile ended_early = ScanEndedFile::None;
     uint16_t io_code = 0;  // WriteFailed: the write's IoResult

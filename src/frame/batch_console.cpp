@@ -49,11 +49,12 @@ int Trouble(const ReportConsole& console, const std::string& text) {
 }
 
 bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
-                       const std::string& first_name, const std::string& second_name) {
+                       const std::string& first_name, const std::string& second_name,
+                       PipeRule pipes) {
     PipeProgressLine copying{console};
     AttachPipeProgress(state.files, copying);
     const OpeningRefusal refusal =
-        OpenBothFiles(state.files, first_name, second_name, state.view.file);
+        OpenBothFiles(state.files, first_name, second_name, state.view.file, pipes);
     state.files.pipe_progress = nullptr;  // the line ends here
     if (refusal.step == OpeningStep::None) return true;
     Trouble(console, OpeningRefusalLine(state.view.file, refusal));

@@ -6,7 +6,8 @@
 // rewritten in place at most ten times a second, and is erased before the program ends (by a
 // terminating signal too); nothing of it where `terminal` is false. OpenComparedFiles names,
 // opens and measures both files into the panes' slots by start-up's sequence (OpenBothFiles) and
-// gives false after telling the first refusal as start-up tells it (opening_message.h).
+// gives false after telling the first refusal as start-up tells it (opening_message.h); `pipes`
+// says what becomes of a FIFO or pipe (copied, or streamed for a mode that reads it once).
 // TakeStandardOutput makes standard output the file layer's record `output`, refused (false,
 // after saying why) when it is one of the compared files or is not open for writing.
 #pragma once
@@ -16,6 +17,7 @@
 
 #include "host/report_console.h"
 #include "system/file_access.h"
+#include "view/pane_file.h"
 
 struct ProgramState;
 
@@ -38,5 +40,6 @@ void EraseProgress(ProgressLine& line);
 int Trouble(const ReportConsole& console, const std::string& text);
 
 bool OpenComparedFiles(ProgramState& state, const ReportConsole& console,
-                       const std::string& first_name, const std::string& second_name);
+                       const std::string& first_name, const std::string& second_name,
+                       PipeRule pipes = PipeRule::Copied);
 bool TakeStandardOutput(ProgramState& state, const ReportConsole& console, DiskFile& output);

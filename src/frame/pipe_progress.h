@@ -1,5 +1,6 @@
 // The line that tells, on a standard error that is a terminal, how much of a FIFO or pipe has
-// been read into its copy while the two files are opened.
+// been read into its copy while the two files are opened; the report mode tells with it how much
+// of a pipe it has compared, since it makes no copy.
 //
 // "zrv: N MiB read" stands on standard error once the copy has run for a second, rewritten in
 // place at most ten times a second, and is erased when the copy ends, or by a terminating

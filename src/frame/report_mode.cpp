@@ -9,6 +9,7 @@
 #include "commands/report_writer.h"
 #include "frame/batch_console.h"
 #include "frame/command_line.h"
+#include "frame/pipe_progress.h"
 #include "program_state.h"
 #include "system/name_text.h"
 #include "system/paths.h"
@@ -72,7 +73,13 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
     progress.terminal = console.error_is_terminal() &&
                         !(out == kStandardOutputName && console.output_is_terminal());
     progress.started = console.milliseconds();
-    if (!OpenComparedFiles(state, console, first_name, second_name)) return kTrouble;
+    // With a FIFO or pipe S is known only at the end: the line tells the bytes compared then.
+    PipeProgressLine reading{console};
+    reading.terminal = progress.terminal;
+    // A FIFO or pipe is read once, in step with the other file, without a copy.
+    if (!OpenComparedFiles(state, console, first_name, second_name, PipeRule::Streamed)) {
+        return kTrouble;
+    }
     DiskFile output;
     if (!OpenOutput(state, console, out, output)) return kTrouble;
 
@@ -80,11 +87,16 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
     FileSlot& second = state.view.file[kLowerPane];
     const ReportResult result =
         WriteCompareReport(state.files, ShownFilesRequest(state, output), {},
-                           [&progress](int64_t compared, int64_t length) {
-                               ShowProgress(progress, compared, length);
+                           [&progress, &reading](int64_t compared, int64_t length) {
+                               if (length == kUnknownLength) {
+                                   ShowPipeProgress(reading, compared);
+                               } else {
+                                   ShowProgress(progress, compared, length);
+                               }
                            });
     state.report.DifferenceCount = result.DifferenceCount;
     EraseProgress(progress);
+    ErasePipeProgress(reading);
     // Closing standard output too: a file system may tell of a lost write only there.
     CloseFile(state.files, output);
     const uint16_t close_code = FetchIoResult(state.files);
@@ -107,8 +119,8 @@ int ReportOfFiles(ProgramState& state, const ReportConsole& console, const std::
         return Trouble(console, "Disk I/O error writing " + OutputName(out) + ": " +
                                     IoReasonText(state.files, close_code));
     }
-    const bool same = result.DifferenceCount == 0 && first.FileSize == second.FileSize &&
-                      result.compared == result.length;
+    const bool same =
+        result.DifferenceCount == 0 && !result.sizes_differ && result.compared == result.length;
     return same ? kIdentical : kDiffer;
 }
 

@@ -13,11 +13,17 @@
 // or short write (a full disk) or a failed close: "Disk I/O error ..." and exit 2, never a
 // report taken for complete.
 //
+// A FIFO or pipe (a process substitution, /dev/stdin as a pipe) is taken without a copy: its
+// first byte is read ahead at the opening (none: the null-file refusal, before OUT is touched),
+// and the comparison reads it once, in step with the other file (report_writer.h), for the same
+// report and exit code as the same bytes in a regular file would give.
+//
 // Progress. When standard error is a terminal and the comparison has run for a second, the
 // line "zrv: NN%" (the part of the driving file compared) stands on standard error, rewritten
 // in place at most ten times a second, and is erased before the program ends (by a terminating
-// signal too). Nothing of it when standard error is not a terminal, nor when the report itself
-// goes to a terminal on standard output.
+// signal too). With a FIFO or pipe, whose length is known only at its end, the line is
+// "zrv: N MiB read" (pipe_progress.h), N the MiB of each file compared. Nothing of it when standard
+// error is not a terminal, nor when the report itself goes to a terminal on standard output.
 #pragma once
 
 #include "host/report_console.h"

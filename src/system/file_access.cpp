@@ -2,6 +2,7 @@
 #include "system/file_access.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -101,12 +102,34 @@ uint16_t OpenPipeCopy(FileLayer& layer, const std::string& name, const FileInfo&
     return 0;
 }
 
+// Opens the FIFO or pipe looked at under the name and keeps it, unread, as the record's handle.
+uint16_t OpenPipeStream(FileLayer& layer, const std::string& name, const FileInfo& before,
+                        DiskFile& file) {
+    FileHandle pipe;
+    FileFailure failure;
+    if (!layer.ops.open(name.c_str(), FileAccess::Read, &pipe, &failure)) {
+        return RefuseByName(layer, name, failure);
+    }
+    FileInfo after;
+    uint16_t code = 0;
+    if (!LookAtOpened(layer, pipe, &after, &code)) return code;
+    if (after.kind != FileKind::Pipe || after.identity != before.identity) {
+        return CloseAfterRefusal(layer, pipe, OpenRefusalKind::Changed, kIoChangedUnderfoot);
+    }
+    file.handle = pipe;
+    file.is_pipe_stream = true;
+    return 0;
+}
+
+// What OpenExisting does with a FIFO or pipe.
+enum class PipeTaking { Refused, Copied, Streamed };
+
 // Opens an existing file for mode Read or ReadWrite. Only a regular file or a block device is
-// taken, and when copying_pipe a FIFO or pipe, read into its copy; the open itself never blocks
-// (a FIFO swapped in under the name would otherwise wait for a writer) and the file opened must
-// be the one looked at.
+// taken, and a FIFO or pipe as `pipes` says: read into its copy, or kept to be read in order; the
+// open itself never blocks (a FIFO swapped in under the name would otherwise wait for a writer) and
+// the file opened must be the one looked at.
 uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess access,
-                      bool copying_pipe, DiskFile& file) {
+                      PipeTaking pipes, DiskFile& file) {
     FileInfo before;
     FileFailure failure;
     if (!layer.ops.info_of_name(name.c_str(), &before, &failure)) {
@@ -116,8 +139,11 @@ uint16_t OpenExisting(FileLayer& layer, const std::string& name, FileAccess acce
         return Refuse(layer, OpenRefusalKind::Directory, kIoAccessDenied);
     }
     // A system whose layer cannot copy a pipe refuses it as it refuses any other such file.
-    if (copying_pipe && before.kind == FileKind::Pipe && layer.ops.copy_to_unnamed) {
+    if (pipes == PipeTaking::Copied && before.kind == FileKind::Pipe && layer.ops.copy_to_unnamed) {
         return OpenPipeCopy(layer, name, before, file);
+    }
+    if (pipes == PipeTaking::Streamed && before.kind == FileKind::Pipe) {
+        return OpenPipeStream(layer, name, before, file);
     }
     if (!IsRegularOrBlock(before.kind)) {
         return Refuse(layer, OpenRefusalKind::NotRegularFile, kNotRegularFile);
@@ -227,16 +253,19 @@ uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, Ope
     uint16_t code;
     switch (mode) {
         case OpenMode::Read:
-            code = OpenExisting(layer, name, FileAccess::Read, false, file);
+            code = OpenExisting(layer, name, FileAccess::Read, PipeTaking::Refused, file);
             break;
         case OpenMode::ReadCopyingPipe:
-            code = OpenExisting(layer, name, FileAccess::Read, true, file);
+            code = OpenExisting(layer, name, FileAccess::Read, PipeTaking::Copied, file);
+            break;
+        case OpenMode::ReadStreamingPipe:
+            code = OpenExisting(layer, name, FileAccess::Read, PipeTaking::Streamed, file);
             break;
         case OpenMode::Write:
             code = OpenReplacing(layer, name, file);
             break;
         case OpenMode::ReadWrite:
-            code = OpenExisting(layer, name, FileAccess::ReadWrite, false, file);
+            code = OpenExisting(layer, name, FileAccess::ReadWrite, PipeTaking::Refused, file);
             break;
         case OpenMode::WriteKeeping:
             code = OpenKeeping(layer, name, file);
@@ -290,6 +319,26 @@ int64_t ReadBlock(FileLayer& layer, DiskFile& file, void* buffer, int64_t count)
         done += got;
     }
     return done;
+}
+
+int64_t ReadAhead(FileLayer& layer, DiskFile& file, int64_t count) {
+    const auto held = static_cast<int64_t>(file.read_ahead.size());
+    if (held >= count) return held;
+    file.read_ahead.resize(static_cast<size_t>(count));
+    const int64_t got = ReadBlock(layer, file, file.read_ahead.data() + held, count - held);
+    file.read_ahead.resize(static_cast<size_t>(held + got));
+    return held + got;
+}
+
+int64_t ReadInOrder(FileLayer& layer, DiskFile& file, void* buffer, int64_t count) {
+    const int64_t ahead = std::min(count, static_cast<int64_t>(file.read_ahead.size()));
+    if (ahead > 0) {
+        std::memcpy(buffer, file.read_ahead.data(), static_cast<size_t>(ahead));
+        file.read_ahead.erase(0, static_cast<size_t>(ahead));
+    }
+    if (ahead == count) return count;
+    const int64_t got = ReadBlock(layer, file, static_cast<char*>(buffer) + ahead, count - ahead);
+    return ahead + got;
 }
 
 void WriteBlock(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count) {

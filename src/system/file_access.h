@@ -54,6 +54,10 @@ struct DiskFile {
     // The handle reads the unnamed copy of a FIFO or pipe, never the name: the name cannot be
     // opened again, and the copy takes no writes.
     bool is_pipe_copy = false;
+    // The handle reads a FIFO or pipe itself, once, in order: no seek, no second open.
+    bool is_pipe_stream = false;
+    // Bytes of such a stream read ahead (ReadAhead) that ReadInOrder gives before reading on.
+    std::string read_ahead;
     std::string full_name;  // the name exactly as passed to OpenFile
 };
 
@@ -69,7 +73,14 @@ inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
     return a.valid && b.valid && a.modified_ns == b.modified_ns;
 }
 
-enum class OpenMode { Read = 0, Write = 1, ReadWrite = 2, WriteKeeping = 3, ReadCopyingPipe = 4 };
+enum class OpenMode {
+    Read = 0,
+    Write = 1,
+    ReadWrite = 2,
+    WriteKeeping = 3,
+    ReadCopyingPipe = 4,
+    ReadStreamingPipe = 5
+};
 
 // The system's words for a failure code: for the codes of the system's failures its own text,
 // "not a regular file" for kNotRegularFile, "error" for any other code of the layer.
@@ -93,6 +104,8 @@ uint16_t FetchIoResult(FileLayer& layer);
 // temporary file (telling pipe_progress), closed, and the record reads the copy from then on
 // (is_pipe_copy). A copy that fails is refused with kind CopyFailed and the system's code and
 // words, with nothing left behind.
+// ReadStreamingPipe: as ReadCopyingPipe, but the FIFO or pipe is kept as it is, unread: the record
+// reads it itself (is_pipe_stream), once, from its start, through ReadAhead and ReadInOrder.
 uint16_t OpenFile(FileLayer& layer, const std::string& name, DiskFile& file, OpenMode mode);
 
 // Opens for reading once more the file an open record reads, with a position of its own: the
@@ -102,6 +115,11 @@ uint16_t ReopenOpenFile(FileLayer& layer, DiskFile& open, DiskFile& file);
 // Reads up to count bytes at the current position, going on after a partial read until count
 // or the end; a short read at the end is no error. A failure gives 0.
 int64_t ReadBlock(FileLayer& layer, DiskFile& file, void* buffer, int64_t count);
+// For a record read in order (a stream; any record works so): ReadAhead reads until `count`
+// bytes are held ahead, or the end, and gives the number held; ReadInOrder gives the bytes held
+// ahead first, then reads on as ReadBlock does. A failure sets IoResult as ReadBlock does.
+int64_t ReadAhead(FileLayer& layer, DiskFile& file, int64_t count);
+int64_t ReadInOrder(FileLayer& layer, DiskFile& file, void* buffer, int64_t count);
 // Writes count bytes; a short write (a full disk) sets IoResult like a failed one, to
 // kIoDiskFull when the system gave no other error.
 void WriteBlock(FileLayer& layer, DiskFile& file, const void* buffer, int64_t count);

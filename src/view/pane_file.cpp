@@ -25,13 +25,18 @@ bool NamePaneFile(FileLayer& files, const std::string& name, PathForm form, File
 }
 
 OpenOutcome OpenNamedFile(FileLayer& files, FileSlot& out, PipeRule pipes) {
-    const OpenMode mode = pipes == PipeRule::Copied ? OpenMode::ReadCopyingPipe : OpenMode::Read;
+    OpenMode mode = OpenMode::Read;
+    if (pipes == PipeRule::Copied) mode = OpenMode::ReadCopyingPipe;
+    if (pipes == PipeRule::Streamed) mode = OpenMode::ReadStreamingPipe;
     return OpenFile(files, out.OpenName, out.file, mode) == 0 ? OpenOutcome::Opened
                                                               : OpenOutcome::NotFound;
 }
 
 OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out) {
-    out.FileSize = FileLength(files, out.file);
+    // A stream that gives a first byte is no null file; how long it is, its end tells.
+    const bool stream = out.file.is_pipe_stream;
+    const int64_t size = stream ? ReadAhead(files, out.file, 1) : FileLength(files, out.file);
+    out.FileSize = stream && size > 0 ? kUnknownFileSize : size;
     OpenOutcome outcome = OpenOutcome::Opened;
     if (FetchIoResult(files) != 0) {
         outcome = OpenOutcome::NotFound;
@@ -48,6 +53,18 @@ OpenOutcome MeasureOpenedFile(FileLayer& files, FileSlot& out) {
     return outcome;
 }
 
+namespace {
+
+// Whether both records read one and the same FIFO or pipe in order.
+bool SameStream(FileLayer& files, DiskFile& a, DiskFile& b) {
+    if (!a.is_pipe_stream || !b.is_pipe_stream) return false;
+    const bool same = SameOpenFile(files, a, b);
+    FetchIoResult(files);  // a pipe that cannot be looked at is read as another
+    return same;
+}
+
+}  // namespace
+
 OpenOutcome OpenFileForPane(FileLayer& files, const std::string& name, PathForm form,
                             FileSlot& out) {
     if (!NamePaneFile(files, name, form, out)) return OpenOutcome::NotFound;
@@ -56,7 +73,8 @@ OpenOutcome OpenFileForPane(FileLayer& files, const std::string& name, PathForm 
 }
 
 OpeningRefusal OpenBothFiles(FileLayer& files, const std::string& first_name,
-                             const std::string& second_name, std::array<FileSlot, 2>& slots) {
+                             const std::string& second_name, std::array<FileSlot, 2>& slots,
+                             PipeRule pipes) {
     constexpr PaneId kOrder[] = {kUpperPane, kLowerPane};
     const std::string* names[2] = {};
     names[kUpperPane] = &first_name;
@@ -67,12 +85,20 @@ OpeningRefusal OpenBothFiles(FileLayer& files, const std::string& first_name,
     }
     for (PaneId p : kOrder) {
         if (!expanded[p]) return OpeningRefusal{OpeningStep::Name, p, {}};
-        if (OpenNamedFile(files, slots[p], PipeRule::Copied) != OpenOutcome::Opened) {
+        if (OpenNamedFile(files, slots[p], pipes) != OpenOutcome::Opened) {
             return OpeningRefusal{OpeningStep::Open, p, files.LastRefusal};
         }
     }
     OpenOutcome measured[2] = {};
     for (PaneId p : kOrder) {
+        if (p == kLowerPane && SameStream(files, slots[kUpperPane].file, slots[p].file)) {
+            // One pipe named twice: a copy of the first would have read it all, so the second
+            // finds it empty; reading both in turn would split its bytes between them.
+            CloseFile(files, slots[p].file);
+            FetchIoResult(files);
+            measured[p] = OpenOutcome::NullFile;
+            continue;
+        }
         measured[p] = MeasureOpenedFile(files, slots[p]);
         if (measured[p] == OpenOutcome::NotFound)
             return OpeningRefusal{OpeningStep::Measure, p, {}};
