@@ -8,7 +8,7 @@
 set(POSIX_ONLY_TEST_NAMES
   aligned_view bad_input byte_patch command_line compare_report cp437 difference_map edits_mode
   file_access file_window load_new_file name_text pane_file paths pipe_input pipe_progress
-  process_start report_console report_mode report_target signal_guard sparse_search
+  process_start report_console report_mode report_stream report_target signal_guard sparse_search
   stamp_restore startup terminal_colours terminal_keys terminal_mouse)
 set(POSIX_ONLY_TEST_SOURCES)
 foreach(name IN LISTS POSIX_ONLY_TEST_NAMES)
