@@ -1,5 +1,5 @@
-// The Win32 side of the file layer's seam: sharing and the one retry, devices and pipes, the
-// identity of a file, stamps to 100 ns and positions beyond 4 GiB.
+// The Win32 side of the file layer's seam: sharing and the one retry, devices and pipes refused,
+// the identity of a file, stamps to 100 ns and positions beyond 4 GiB.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -135,7 +135,7 @@ TEST_F(WinFileOpsTest, MissingNamesAndFolders) {
     EXPECT_EQ(failure.kind, FailureKind::Directory);
 }
 
-TEST_F(WinFileOpsTest, DevicesAreNoFilesAndPipesArePipes) {
+TEST_F(WinFileOpsTest, DevicesAndPipesAreNoFiles) {
     FileInfo info;
     FileFailure failure;
     for (const char* device : {"NUL", "nul.txt", "\\\\.\\NUL"}) {
@@ -143,7 +143,8 @@ TEST_F(WinFileOpsTest, DevicesAreNoFilesAndPipesArePipes) {
         ASSERT_TRUE(ops_.info_of_name(device, &info, &failure)) << device << ": " << failure.reason;
         EXPECT_EQ(info.kind, FileKind::Other) << device;
     }
-    // A named pipe with a server: read once from its start, as a FIFO is.
+    // A named pipe with a server but nothing written: told apart at once, with no read that
+    // would wait for its writer, and nothing to copy it with.
     const std::wstring pipe = L"\\\\.\\pipe\\zrv-test-" + std::to_wstring(GetCurrentProcessId());
     const HANDLE server =
         CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 64, 64, 0, nullptr);
@@ -151,36 +152,12 @@ TEST_F(WinFileOpsTest, DevicesAreNoFilesAndPipesArePipes) {
     const std::string name = Utf8OfUtf16(std::u16string(pipe.begin(), pipe.end()));
     FileHandle handle;
     ASSERT_TRUE(ops_.open(name.c_str(), FileAccess::Read, &handle, &failure)) << failure.reason;
+    info.kind = FileKind::Regular;
     ASSERT_TRUE(ops_.info(handle, &info, &failure));
-    EXPECT_EQ(info.kind, FileKind::Pipe);
-    // Its bytes copied into a file that reads them from the start, and takes no writes.
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(server, "piped", 5, &written, nullptr));
-    CloseHandle(server);  // the writer is gone: the copy ends there
-    FileHandle copy;
-    int64_t last_progress = 0;
-    ASSERT_TRUE(ops_.copy_to_unnamed(
-        handle, [&](int64_t copied) { last_progress = copied; }, &copy, &failure))
-        << failure.reason;
-    EXPECT_EQ(last_progress, 5);
-    char bytes[8] = {};
-    EXPECT_EQ(ops_.read(copy, bytes, 8, &failure), 5);
-    EXPECT_EQ(std::string(bytes, 5), "piped");
-    FileInfo copied;
-    ASSERT_TRUE(ops_.info(copy, &copied, &failure));
-    EXPECT_EQ(copied.kind, FileKind::Regular);
-    EXPECT_EQ(copied.size, 5);
-    bool writable = true;
-    ASSERT_TRUE(ops_.takes_writes(copy, &writable, &failure));
-    EXPECT_FALSE(writable);
-    // Opened once more, the copy reads from its own start.
-    FileHandle again;
-    ASSERT_TRUE(ops_.reopen(copy, &again, &failure)) << failure.reason;
-    EXPECT_EQ(ops_.read(again, bytes, 2, &failure), 2);
-    EXPECT_EQ(std::string(bytes, 2), "pi");
-    ops_.close(again, &failure);
-    ops_.close(copy, &failure);
+    EXPECT_EQ(info.kind, FileKind::Other);
+    EXPECT_FALSE(ops_.copy_to_unnamed);
     ops_.close(handle, &failure);
+    CloseHandle(server);
 }
 
 TEST_F(WinFileOpsTest, AHardLinkIsTheSameFileAndACopyAnother) {

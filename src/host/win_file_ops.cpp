@@ -18,7 +18,6 @@
 
 #include "host/file_ops.h"
 #include "host/utf16_text.h"
-#include "host/win_pipe_copy.h"
 
 namespace {
 
@@ -232,10 +231,10 @@ bool Info(FileHandle handle, FileInfo* info, FileFailure* failure) {
     const DWORD type = GetFileType(Win(handle));
     if (type != FILE_TYPE_DISK) {
         if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return Failed(failure, false);
-        // A pipe is read once, as a FIFO is; a device (NUL, CON, COM1) is nothing the layer
-        // takes.
+        // Neither a pipe (a named pipe, or a FIFO as wine opens it, whose reads would wait) nor a
+        // device (NUL, CON, COM1) is a file the layer takes: both are refused before a byte is
+        // read or waited for.
         *info = FileInfo{};
-        if (type == FILE_TYPE_PIPE) info->kind = FileKind::Pipe;
         return true;
     }
     BY_HANDLE_FILE_INFORMATION about{};
@@ -369,8 +368,11 @@ FileOps SystemFileOps() {
     ops.set_modified = SetModified;
     ops.truncate = Truncate;
     ops.takes_writes = TakesWrites;
-    ops.copy_to_unnamed = CopyToTemporaryFile;
-    ops.reopen = ReopenForReading;
+    // No pipe is taken (above), so none is copied; nothing else is opened again by its handle.
+    ops.reopen = [](FileHandle, FileHandle*, FileFailure* failure) {
+        *failure = FailureOfWin32Error(ERROR_NOT_SUPPORTED);
+        return false;
+    };
     // No loop devices on Windows.
     ops.loop_backing = [](FileHandle, bool* bound, FileIdentity*, FileFailure*) {
         *bound = false;
