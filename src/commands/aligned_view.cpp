@@ -42,14 +42,6 @@ bool KeptAlignmentHolds(ProgramState& state) {
            SameFingerprint(now[1], state.aligned.files[1]);
 }
 
-void WriteCentredName(ProgramState& state, const std::string& bare_name, int row) {
-    const std::string name = NameToScreenBytes(bare_name);
-    const int length = static_cast<int>(std::min<size_t>(name.size(), kScreenCols));
-    const int col = std::min((kScreenCols - length) / 2 + 1, kScreenCols - length);
-    ConsoleGoto(state.screen, col, row);
-    ConsoleWrite(state.screen, std::string_view(name).substr(0, static_cast<size_t>(length)));
-}
-
 void ShowAligningBox(ProgramState& state) {
     const int half = state.geo.HalfRows;
     HideCursor(state);

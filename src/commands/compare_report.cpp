@@ -50,16 +50,6 @@ bool AskReportTarget(ProgramState& state) {
     return result != EditResult::Esc && !NamesNoFile(state.report.ReportTarget);
 }
 
-// A BareName centred on the screen by its characters, starting at column (80 - length) div 2 + 1;
-// a name too long for that starts at the first column and shows what fits.
-void WriteCentredName(ProgramState& state, const std::string& bare_name, int row) {
-    const std::string name = NameToScreenBytes(bare_name);
-    const int length = static_cast<int>(std::min<size_t>(name.size(), kScreenCols));
-    const int col = std::min((kScreenCols - length) / 2 + 1, kScreenCols - length);
-    ConsoleGoto(state.screen, col, row);
-    ConsoleWrite(state.screen, std::string_view(name).substr(0, static_cast<size_t>(length)));
-}
-
 void ShowProgressBox(ProgramState& state) {
     const int half = state.geo.HalfRows;
     HideCursor(state);

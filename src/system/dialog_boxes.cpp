@@ -5,10 +5,12 @@
 // version and release date the build defines.
 #include "system/dialog_boxes.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
 #include "program_state.h"
+#include "system/name_text.h"
 
 #ifndef GEMELON_VERSION
 #error "the build defines GEMELON_VERSION"
@@ -293,4 +295,12 @@ void FillCells(ProgramState& state, uint8_t ch, uint8_t attr, int first_col, int
     MouseHide(state);
     for (int col = first_col; col <= last_col; ++col) PutCell(state.screen, col, row, ch, attr);
     MouseShow(state);
+}
+
+void WriteCentredName(ProgramState& state, const std::string& bare_name, int row) {
+    const std::string name = NameToScreenBytes(bare_name);
+    const int length = static_cast<int>(std::min<size_t>(name.size(), kScreenCols));
+    const int col = std::min((kScreenCols - length) / 2 + 1, kScreenCols - length);
+    ConsoleGoto(state.screen, col, row);
+    ConsoleWrite(state.screen, std::string_view(name).substr(0, static_cast<size_t>(length)));
 }

@@ -1,5 +1,5 @@
 // Dialog boxes: the box templates as data, their placement around the middle row with the
-// shadow, and the cell filler.
+// shadow, the cell filler and the centred name of the boxes that show both files.
 //
 // A ScreenTemplate is a list of rows of CP437 characters, all of one width, with the place it is
 // drawn at: a fixed first column and a first row counted from the screen's middle row
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/host.h"
@@ -56,6 +57,10 @@ void DrawShadow(ProgramState& state, int first_col, int first_row, int last_col,
 // Writes the character and attribute into columns first..last of the row (nothing when
 // last < first).
 void FillCells(ProgramState& state, uint8_t ch, uint8_t attr, int first_col, int last_col, int row);
+// A file's bare name in the screen's glyphs, centred on the row by its characters from column
+// (80 - length) div 2 + 1, in the current text colours; a name too long for that starts at the
+// first column and shows what fits.
+void WriteCentredName(ProgramState& state, const std::string& bare_name, int row);
 
 // True for a key code whose low 8 bits are Enter (13) or Esc (27): the keys that close a box
 // that only shows something.

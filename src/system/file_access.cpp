@@ -70,21 +70,30 @@ uint16_t CloseAfterRefusal(FileLayer& layer, FileHandle handle, OpenRefusalKind 
     return Refuse(layer, kind, code);
 }
 
-// Reads the FIFO or pipe looked at under the name into its unnamed copy, which the record then
-// reads. The open never blocks; the reads after it wait for a writer that is slow to write.
-uint16_t OpenPipeCopy(FileLayer& layer, const std::string& name, const FileInfo& before,
-                      DiskFile& file) {
-    FileHandle pipe;
+// Opens the FIFO or pipe looked at under the name, unread, into *pipe; the open never blocks. Gives
+// the refusal's code, or 0.
+uint16_t OpenLookedAtPipe(FileLayer& layer, const std::string& name, const FileInfo& before,
+                          FileHandle* pipe) {
     FileFailure failure;
-    if (!layer.ops.open(name.c_str(), FileAccess::Read, &pipe, &failure)) {
+    if (!layer.ops.open(name.c_str(), FileAccess::Read, pipe, &failure)) {
         return RefuseByName(layer, name, failure);
     }
     FileInfo after;
     uint16_t code = 0;
-    if (!LookAtOpened(layer, pipe, &after, &code)) return code;
+    if (!LookAtOpened(layer, *pipe, &after, &code)) return code;
     if (after.kind != FileKind::Pipe || after.identity != before.identity) {
-        return CloseAfterRefusal(layer, pipe, OpenRefusalKind::Changed, kIoChangedUnderfoot);
+        return CloseAfterRefusal(layer, *pipe, OpenRefusalKind::Changed, kIoChangedUnderfoot);
     }
+    return 0;
+}
+
+// Reads the FIFO or pipe looked at under the name into its unnamed copy, which the record then
+// reads. The reads wait for a writer that is slow to write.
+uint16_t OpenPipeCopy(FileLayer& layer, const std::string& name, const FileInfo& before,
+                      DiskFile& file) {
+    FileHandle pipe;
+    if (const uint16_t code = OpenLookedAtPipe(layer, name, before, &pipe)) return code;
+    FileFailure failure;
     const auto progress = [&layer](int64_t copied) {
         if (layer.pipe_progress) layer.pipe_progress(copied, false);
     };
@@ -106,16 +115,7 @@ uint16_t OpenPipeCopy(FileLayer& layer, const std::string& name, const FileInfo&
 uint16_t OpenPipeStream(FileLayer& layer, const std::string& name, const FileInfo& before,
                         DiskFile& file) {
     FileHandle pipe;
-    FileFailure failure;
-    if (!layer.ops.open(name.c_str(), FileAccess::Read, &pipe, &failure)) {
-        return RefuseByName(layer, name, failure);
-    }
-    FileInfo after;
-    uint16_t code = 0;
-    if (!LookAtOpened(layer, pipe, &after, &code)) return code;
-    if (after.kind != FileKind::Pipe || after.identity != before.identity) {
-        return CloseAfterRefusal(layer, pipe, OpenRefusalKind::Changed, kIoChangedUnderfoot);
-    }
+    if (const uint16_t code = OpenLookedAtPipe(layer, name, before, &pipe)) return code;
     file.handle = pipe;
     file.is_pipe_stream = true;
     return 0;
