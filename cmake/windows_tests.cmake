@@ -20,8 +20,8 @@ else()
 endif()
 include(cmake/posix_only_tests.cmake)
 
-# The tests' shared helpers, but those that start processes, with the Windows forms of those
-# that read and set file times and make injected failures (tests/support/win_*.cpp).
+# The tests' shared helpers, but those that start processes, with the Windows form of the one
+# that reads and sets file times (tests/support/win_*.cpp).
 file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS tests/support/*.cpp)
 list(REMOVE_ITEM TEST_SUPPORT_SOURCES ${POSIX_ONLY_TEST_SUPPORT_SOURCES})
 add_library(zrv_test_support STATIC ${TEST_SUPPORT_SOURCES})

@@ -2,7 +2,6 @@
 #include "commands/aligned_view.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -19,11 +18,7 @@
 
 namespace {
 
-constexpr uint8_t kBarDoneAttr = 0x00;  // black on black, as the report's bar
-constexpr uint8_t kLightGrey = 7;
 constexpr uint8_t kCyan = 3;
-constexpr int kFirstNameRow = 4;  // below HalfRows; the second name two rows lower
-constexpr int kBarRow = 7;
 
 bool FingerprintsNow(ProgramState& state, std::array<FileFingerprint, 2>* out) {
     bool known = true;
@@ -42,36 +37,14 @@ bool KeptAlignmentHolds(ProgramState& state) {
            SameFingerprint(now[1], state.aligned.files[1]);
 }
 
-void ShowAligningBox(ProgramState& state) {
-    const int half = state.geo.HalfRows;
-    HideCursor(state);
-    MouseHide(state);
-    DrawBox(state, AligningTemplate(), state.scheme.AttrBox);
-    ConsoleSetBackground(state.screen, kLightGrey);
-    WriteCentredName(state, state.view.file[kUpperPane].BareName, half + kFirstNameRow);
-    WriteCentredName(state, state.view.file[kLowerPane].BareName, half + kFirstNameRow + 2);
-    ConsoleSetBackground(state.screen, kCyan);
-    MouseShow(state);
-}
-
-void DrawAligningBar(ProgramState& state, int64_t passed, int64_t total) {
-    const double part = total > 0 ? static_cast<double>(passed) / static_cast<double>(total) : 1.0;
-    const int m = std::clamp(static_cast<int>(std::trunc(part * (kReportBarCells - 1))), 0,
-                             kReportBarCells - 1);
-    MouseHide(state);
-    for (int col = kReportBarFirstCol; col <= kReportBarFirstCol + m; ++col) {
-        PutAttr(state.screen, col, state.geo.HalfRows + kBarRow, kBarDoneAttr);
-    }
-    MouseShow(state);
-}
-
 // Aligns the shown files under the progress box; true when the alignment is whole and kept.
 bool AlignShownFiles(ProgramState& state) {
     DropAlignment(state);
     std::array<FileFingerprint, 2> before{};
     const bool known = FingerprintsNow(state, &before);
     OpenBox(state, Modal::Compare);
-    ShowAligningBox(state);
+    ShowBothFilesBox(state, AligningTemplate());
+    ConsoleSetBackground(state.screen, kCyan);
     state.MouseBusy = true;
     Alignment made;
     made.record_limit = state.aligned.record_limit;
@@ -79,7 +52,7 @@ bool AlignShownFiles(ProgramState& state) {
     FileSlot& b = state.view.file[kLowerPane];
     const AlignResult result = AlignFiles(state.files, a.file, a.FileSize, b.file, b.FileSize, made,
                                           [&state](int64_t passed, int64_t total) {
-                                              DrawAligningBar(state, passed, total);
+                                              DrawProgressBar(state, passed, total);
                                               return EscTyped(state);
                                           });
     FetchIoResult(state.files);

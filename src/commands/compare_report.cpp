@@ -20,6 +20,8 @@ namespace {
 constexpr int kFieldCells = kReportFieldRight - kReportFieldLeft + 1;
 constexpr uint8_t kBarDoneAttr = 0x00;  // black on black
 constexpr uint8_t kLightGrey = 7;
+constexpr int kFirstNameRow = 4;  // below HalfRows; the second name two rows lower
+constexpr int kReportBarRow = 7;  // below HalfRows
 constexpr uint8_t kCyan = 3;
 
 int FieldRow(const ProgramState& state) { return state.geo.HalfRows - 5; }
@@ -50,29 +52,32 @@ bool AskReportTarget(ProgramState& state) {
     return result != EditResult::Esc && !NamesNoFile(state.report.ReportTarget);
 }
 
-void ShowProgressBox(ProgramState& state) {
+}  // namespace
+
+void ShowBothFilesBox(ProgramState& state, const ScreenTemplate& box) {
     const int half = state.geo.HalfRows;
     HideCursor(state);
     MouseHide(state);
-    DrawBox(state, ProgressTemplate(), state.scheme.AttrBox);
+    DrawBox(state, box, state.scheme.AttrBox);
     ConsoleSetBackground(state.screen, kLightGrey);
-    WriteCentredName(state, state.view.file[kUpperPane].BareName, half + 4);
-    WriteCentredName(state, state.view.file[kLowerPane].BareName, half + 6);
+    WriteCentredName(state, state.view.file[kUpperPane].BareName, half + kFirstNameRow);
+    WriteCentredName(state, state.view.file[kLowerPane].BareName, half + kFirstNameRow + 2);
     MouseShow(state);
 }
 
-// Blackens the bar from its left end: cells 28 to 28 + m, m the 25ths of S compared.
-void DrawProgressBar(ProgramState& state, int64_t compared, int64_t length) {
-    const double part =
-        length > 0 ? static_cast<double>(compared) / static_cast<double>(length) : 1.0;
+// Cells 28 to 28 + m, m the 25ths of `total` done.
+void DrawProgressBar(ProgramState& state, int64_t done, int64_t total) {
+    const double part = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
     const int m = std::clamp(static_cast<int>(std::trunc(part * (kReportBarCells - 1))), 0,
                              kReportBarCells - 1);
     MouseHide(state);
     for (int col = kReportBarFirstCol; col <= kReportBarFirstCol + m; ++col) {
-        PutAttr(state.screen, col, state.geo.HalfRows + 7, kBarDoneAttr);
+        PutAttr(state.screen, col, state.geo.HalfRows + kReportBarRow, kBarDoneAttr);
     }
     MouseShow(state);
 }
+
+namespace {
 
 // Compares, writes, closes the report file and says what went wrong.
 void RunReport(ProgramState& state, DiskFile& target) {
@@ -131,6 +136,6 @@ void CompareReport(ProgramState& state) {
     }
     // The run shows no box that waits for keys: a size change meanwhile waits until it ends.
     NoteBoxGone(state, SaveSlot::UnderBox);
-    ShowProgressBox(state);
+    ShowBothFilesBox(state, ProgressTemplate());
     RunReport(state, target);
 }

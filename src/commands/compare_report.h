@@ -22,11 +22,14 @@
 // touched. DifferenceCount holds the last report's number of difference lines.
 #pragma once
 
+#include <cstdint>
+
 #include "commands/compare_report_state.h"
 #include "commands/report_target.h"
 
 struct ProgramState;
-struct ReportRequest;  // commands/report_writer.h
+struct ReportRequest;   // commands/report_writer.h
+struct ScreenTemplate;  // system/dialog_boxes.h
 
 // The field's place: columns 9 to 70 of row HalfRows - 5.
 constexpr int kReportFieldLeft = 9;
@@ -36,6 +39,12 @@ constexpr int kReportBarFirstCol = 28;
 constexpr int kReportBarCells = 26;
 
 void CompareReport(ProgramState& state);
+
+// The box of a run over both shown files (the report's progress, the alignment's): `box` drawn at
+// its place with the cursor hidden and both BareNames centred on rows HalfRows + 4 and + 6 in
+// light grey; and its bar, blackened from the left end to the part `done` is of `total`.
+void ShowBothFilesBox(ProgramState& state, const ScreenTemplate& box);
+void DrawProgressBar(ProgramState& state, int64_t done, int64_t total);
 
 // What a report compares, for the F2 command and the command line's report mode alike: the
 // upper pane's file first, the lower pane's second, the report going to `target`; and the two

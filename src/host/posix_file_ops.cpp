@@ -27,40 +27,6 @@ namespace {
 constexpr int kStandardOutput = 1;
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 
-uint16_t CodeFromErrno(int error) {
-    switch (error) {
-        case ENOENT:
-            return kIoNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-            return kIoPathNotFound;
-        case EMFILE:
-        case ENFILE:
-            return kIoTooManyFiles;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-            return kIoAccessDenied;
-        default:
-            return static_cast<uint16_t>(kOtherErrorBase + error);
-    }
-}
-
-FailureKind KindFromErrno(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            return FailureKind::Missing;
-        case EISDIR:
-            return FailureKind::Directory;
-        case ENXIO:
-            return FailureKind::NotRegular;
-        default:
-            return FailureKind::Other;
-    }
-}
-
 // Stores the failure errno tells of; gives the value a failed call gives.
 template <typename Result>
 Result Failed(FileFailure* failure, int error, Result result) {
@@ -235,10 +201,6 @@ std::string ReasonText(uint16_t code) {
 }
 
 }  // namespace
-
-FileFailure FailureFromErrno(int error) {
-    return FileFailure{CodeFromErrno(error), KindFromErrno(error), std::strerror(error)};
-}
 
 int OpenFlags(FileAccess access) {
     constexpr int kAlways = O_NOCTTY | O_CLOEXEC;

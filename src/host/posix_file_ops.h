@@ -1,18 +1,16 @@
 // The POSIX side of FileOps, for what a test of the file layer needs to see of it.
 //
-// FailureFromErrno is how every entry of SystemFileOps turns an errno value into the layer's
-// failure: the code (ENOENT 2; ENOTDIR and ENAMETOOLONG 3; EMFILE and ENFILE 4; EACCES, EPERM,
-// EROFS and EISDIR 5; every other value kOtherErrorBase + errno, never 0), the kind and the
-// system's text. OpenFlags gives the flags the open entry passes to open(2) for an access.
-// RetriedOnInterrupt makes a call (one that gives a negative value and sets errno when it fails)
-// again while it fails with EINTR, as every entry does.
+// Every entry of SystemFileOps turns an errno value into the layer's failure through
+// FailureFromErrno (errno_failure.h). OpenFlags gives the flags the open entry passes to open(2)
+// for an access. RetriedOnInterrupt makes a call (one that gives a negative value and sets errno
+// when it fails) again while it fails with EINTR, as every entry does.
 #pragma once
 
 #include <cerrno>
 
+#include "host/errno_failure.h"
 #include "host/file_ops.h"
 
-FileFailure FailureFromErrno(int error);
 // The copy of a pipe and the second open of a file through its handle (posix_pipe_copy.cpp).
 // TemporaryFolder is where the copy goes: $TMPDIR, or the system's folder when that is unset or
 // empty.

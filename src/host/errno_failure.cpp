@@ -1,9 +1,8 @@
-// Failures the tests inject in the C runtime's terms (errno values, as the POSIX side of the
-// seam tells them), made on Windows the same way, so that a test of the layer's answer to a
-// failed read or open expects the same codes and kinds on both systems.
-#include <cstring>
+// The file layer's failure for an errno value.
+#include "host/errno_failure.h"
 
-#include "host/posix_file_ops.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
