@@ -26,9 +26,7 @@ TEST(EndToEnd, ShiftF6ShowsGapsOppositeAnInsertionAndShiftF6GoesBack) {
     b.insert(b.begin() + 40, {1, 2, 3, 4, 5});
     const std::string first = dir.Write("a.bin", a);
     const std::string second = dir.Write("b.bin", b);
-    TmuxSession tmux(80, 25,
-                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(first) + " " + ShellQuote(second) +
-                         "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25, ZrvThenReportExit(first, second));
     ASSERT_TRUE(tmux.started());
     std::vector<CapturedRow> rows;
     const auto shown = [&](const std::function<bool()>& holds) {

@@ -22,9 +22,7 @@ TEST(EndToEnd, BlanksBetweenHexPairsFollowTheColoursOfTheirByte) {
     for (size_t i = 0; i < 176; ++i) b[i] ^= 0xFF;
     const std::string first = dir.Write("a.bin", a);
     const std::string second = dir.Write("b.bin", b);
-    TmuxSession tmux(80, 25,
-                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(first) + " " + ShellQuote(second) +
-                         "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25, ZrvThenReportExit(first, second));
     ASSERT_TRUE(tmux.started());
     std::vector<CapturedRow> rows;
     const auto shown = [&](const std::function<bool()>& holds) {

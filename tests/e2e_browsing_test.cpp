@@ -14,13 +14,6 @@ namespace {
 // ANSI numbers of the PC colours the scheme uses.
 constexpr int kBlue = 4, kCyan = 6, kBlack = 0, kBrightCyan = 14, kBrightYellow = 11;
 
-// The shell runs zrv, then reports its exit status and stays (tmux gives a dead pane's status
-// only now and then, so the shell reports it).
-std::string Zrv(const std::string& a, const std::string& b) {
-    return ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-           "; echo \"zrv exit $?\"; exec sleep 600";
-}
-
 // The characters of cells first..last of a captured row.
 std::string Cells(const CapturedRow& row, int first, int last) {
     std::string text;
@@ -51,7 +44,7 @@ TEST(EndToEnd, PagingShowsTheBytesAndMarksTheDifferencesInTheirColours) {
     second[176 + 16 + 5] = '#';  // second page, second line, sixth byte
     second[3999] = '!';          // the last byte
     const std::string a = dir.Write("a.bin", first), b = dir.Write("b.bin", second);
-    TmuxSession tmux(80, 25, Zrv(a, b));
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, b));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowStartsWith(tmux, 24, "1Help"); }));
 
@@ -104,7 +97,7 @@ TEST(EndToEnd, PagingShowsTheBytesAndMarksTheDifferencesInTheirColours) {
 TEST(EndToEnd, WideAndTallTerminalUsesTheLeft80ColumnsAndItsRows) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(3000));
-    TmuxSession tmux(100, 30, Zrv(a, a));
+    TmuxSession tmux(100, 30, ZrvThenReportExit(a, a));
     ASSERT_TRUE(tmux.started());
     // The first screen is drawn in more than one write: the wait ends on all of it, and the
     // blanks are read from that same screen.
@@ -179,7 +172,7 @@ bool WholeCountingScreen(const std::vector<std::string>& rows) {
 TEST(EndToEnd, SizeChangesLayTheScreenOutAgainAroundMouseReports) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(3000));
-    TmuxSession tmux(80, 25, Zrv(a, a));
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, a));
     ASSERT_TRUE(tmux.started());
     // The first screen, once it is whole.
     std::vector<std::string> before;

@@ -57,9 +57,7 @@ TEST(EndToEnd, TheWheelScrollsThePaneUnderThePointer) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(4000));
     const std::string b = dir.Write("b.bin", CountingBytes(4000, 1));
-    TmuxSession tmux(80, 25,
-                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-                         "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, b));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowShows(tmux, 24, "1Help"); }))
         << tmux.Capture();
@@ -87,9 +85,7 @@ TEST(EndToEnd, ClicksActAndReportingIsOnOnlyWhileTheProgramRuns) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(4000));
     const std::string b = dir.Write("b.bin", CountingBytes(4000, 1));
-    TmuxSession tmux(80, 25,
-                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-                         "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, b));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] {
         return RowShows(tmux, 24, "1Help") &&

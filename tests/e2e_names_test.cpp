@@ -12,9 +12,7 @@ TEST(EndToEnd, TitleRowsShowNamesAsCharactersAndOtherBytesAsGlyphs) {
     const std::string a = dir.Write("\u00e9-\u00fcn\u00ef.bin", "abc");
     // No glyph for the two CJK characters; E9h alone is not UTF-8; 1Bh is Esc.
     const std::string b = dir.Write("\u65e5\u672c\xE9\x1b.bin", "abd");
-    TmuxSession tmux(80, 25,
-                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-                         "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, b));
     ASSERT_TRUE(tmux.started());
     const auto title = [&](int row) {
         const auto rows = tmux.CaptureRows();
@@ -37,9 +35,7 @@ TEST(EndToEnd, NamesWithNewlinesAndEscapeSequencesLeaveTheScreenWhole) {
     ScratchFolder dir;
     const std::string a = dir.Write("a\nb \"q\" 'r'.bin", "abc");
     const std::string b = dir.Write("\x1b[2J\x1b[H\r\x07.bin", "abd");
-    TmuxSession tmux(80, 25,
-                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-                         "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, b));
     ASSERT_TRUE(tmux.started());
     // 0Ah is a ring, 1Bh a left arrow, 0Dh a note, 07h a dot.
     const std::string upper = "a\u25D9b \"q\" 'r'.bin";

@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string Zrv(const std::string& a, const std::string& b) {
-    return ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-           "; echo \"zrv exit $?\"; exec sleep 600";
-}
-
 std::string Row(TmuxSession& tmux, int row) {
     const std::vector<CapturedRow> rows = tmux.CaptureRows();
     return static_cast<int>(rows.size()) > row ? CapturedText(rows[row]) : "";
@@ -28,7 +23,7 @@ bool RowHas(TmuxSession& tmux, int row, const std::string& text) {
 TEST(EndToEndResize, TheLayoutFollowsTheWindowWithViewsAndBoxesKept) {
     ScratchFolder dir;
     const std::string a = dir.Write("a.bin", CountingBytes(5000));
-    TmuxSession tmux(80, 25, Zrv(a, a));
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, a));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return RowHas(tmux, 24, "1Help"); }));
     tmux.SendKeys({"PageDown", "PageDown", "PageDown", "Down", "Down", "Right"});

@@ -35,9 +35,7 @@ TEST(EndToEnd, SearchingBoxIsSeenAndEscStopsTheRun) {
     blocks_b.emplace_back(kSize - 1, 1);
     const std::string a = dir.Sparse("a.bin", kSize, blocks_a);
     const std::string b = dir.Sparse("b.bin", kSize, blocks_b);
-    TmuxSession tmux(80, 25,
-                     ShellQuote(ZRV_BINARY) + " " + ShellQuote(a) + " " + ShellQuote(b) +
-                         "; echo \"zrv exit $?\"; exec sleep 600");
+    TmuxSession tmux(80, 25, ZrvThenReportExit(a, b));
     ASSERT_TRUE(tmux.started());
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(tmux, "1Help"); })) << tmux.Capture();
 

@@ -105,6 +105,11 @@ std::string ShellQuote(const std::string& word) {
     return quoted + "'";
 }
 
+std::string ZrvThenReportExit(const std::string& first, const std::string& second) {
+    return ShellQuote(ZRV_BINARY) + " " + ShellQuote(first) + " " + ShellQuote(second) +
+           "; echo \"zrv exit $?\"; exec sleep 600";
+}
+
 TmuxSession::TmuxSession(int cols, int rows, const std::string& shell_command) {
     char name[] = "/tmp/zrv-tmux-XXXXXX";
     if (mkdtemp(name) == nullptr) return;

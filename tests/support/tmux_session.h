@@ -32,6 +32,10 @@ std::string CapturedText(const CapturedRow& row);
 
 // Quotes a word for the shell (single quotes).
 std::string ShellQuote(const std::string& word);
+// The pane's command that runs zrv on the two files, then prints "zrv exit N" and keeps the pane
+// (and its screen) until the session ends: tmux gives a dead pane's status only now and then,
+// so the shell reports it.
+std::string ZrvThenReportExit(const std::string& first, const std::string& second);
 
 class TmuxSession {
   public:
