@@ -13,12 +13,7 @@
 namespace {
 
 void StepToEdit(ProgramState& state, bool backward) {
-    SearchTarget& target = state.search;
-    target.kind = BytePredicate::DifferentByte;
-    target.SearchFromCursor = false;
-    target.SearchBackward = backward;
-    target.PatternLength = 1;
-    target.TargetUnset = false;
+    AimAtDifferences(state.search, backward);
     const Alignment& alignment = state.aligned.alignment;
     const int64_t column = AlignedCursorColumn(state);
     const int64_t found =

@@ -106,12 +106,7 @@ void MoveToHit(ProgramState& state, const SearchRun& run) {
 
 void StepToDifference(ProgramState& state, bool backward) {
     OpenBox(state, Modal::Search);
-    SearchTarget& target = state.search;
-    target.kind = BytePredicate::DifferentByte;
-    target.SearchFromCursor = false;
-    target.SearchBackward = backward;
-    target.PatternLength = 1;
-    target.TargetUnset = false;
+    AimAtDifferences(state.search, backward);
     RunSearch(state);
     LeaveBox(state);
 }
@@ -169,6 +164,14 @@ void RunSearch(ProgramState& state) {
         case ScanOutcome::StopAsked:
             break;
     }
+}
+
+void AimAtDifferences(SearchTarget& target, bool backward) {
+    target.kind = BytePredicate::DifferentByte;
+    target.SearchFromCursor = false;
+    target.SearchBackward = backward;
+    target.PatternLength = 1;
+    target.TargetUnset = false;
 }
 
 void NextDifference(ProgramState& state) { StepToDifference(state, false); }

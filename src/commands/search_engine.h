@@ -27,8 +27,11 @@
 #pragma once
 
 struct ProgramState;
+struct SearchTarget;
 
 void RunSearch(ProgramState& state);
+// Makes the target the step to the next or previous difference, which Shift-F7 then repeats.
+void AimAtDifferences(SearchTarget& target, bool backward);
 // "+": the next difference; ModalState 7 with the numbers-only key bar while it runs.
 void NextDifference(ProgramState& state);
 // "-": the previous difference.

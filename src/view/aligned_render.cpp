@@ -11,6 +11,7 @@
 #include "view/diff_marking.h"
 #include "view/file_window.h"
 #include "view/pane_render.h"
+#include "view/relayout.h"
 
 namespace {
 
@@ -270,15 +271,8 @@ void MoveAlignedPaneTo(ProgramState& state, PaneId p) {
 void LayOutAlignedScreen(ProgramState& state, int rows) {
     const int64_t column = AlignedCursorColumn(state);
     const int line_column = AlignedCursorIndex(state) % 16;
-    const CursorShape shape = state.screen.cursor_shape;
     const uint8_t text_attr = state.screen.text_attr;
-    state.geo = ComputeGeometry(rows);
-    state.screen = MakeTextScreen(rows);
-    state.screen.cursor_shape = shape;
-    DrawFrame(state);
-    for (PaneId p : {kLowerPane, kUpperPane}) {
-        state.view.pane[p].ThumbRow = state.geo.FirstRow[p] + 1;
-    }
+    DrawFrameForRows(state, rows);
     // The cursor's column stays where the new page shows it, else on the new last line.
     ClampTopColumn(state);
     if (column - state.aligned.TopColumn >= state.geo.PageBytes) {

@@ -27,24 +27,28 @@ void KeepCursorOnItsByte(ProgramState& state, PaneId p, int64_t offset) {
 
 }  // namespace
 
+void DrawFrameForRows(ProgramState& state, int rows) {
+    const CursorShape shape = state.screen.cursor_shape;
+    state.geo = ComputeGeometry(rows);
+    state.screen = MakeTextScreen(rows);
+    state.screen.cursor_shape = shape;
+    DrawFrame(state);
+    // The frame drew a plain track; each thumb is drawn from a row of it.
+    for (PaneId p : {kLowerPane, kUpperPane}) {
+        state.view.pane[p].ThumbRow = state.geo.FirstRow[p] + 1;
+    }
+}
+
 void LayOutBrowsingScreen(ProgramState& state, int rows) {
     if (state.aligned.on) return LayOutAlignedScreen(state, rows);
     const PaneId active = state.ActivePane;
     const PaneId other = OtherPane(active);
     int64_t offset[2];
     for (PaneId p : {kUpperPane, kLowerPane}) offset[p] = OffsetUnderCursor(state, p);
-    const CursorShape shape = state.screen.cursor_shape;
     const uint8_t text_attr = state.screen.text_attr;
 
-    state.geo = ComputeGeometry(rows);
-    state.screen = MakeTextScreen(rows);
-    state.screen.cursor_shape = shape;
-    DrawFrame(state);
-    for (PaneId p : {kLowerPane, kUpperPane}) {
-        // The frame drew a plain track; the thumb is drawn from a row of it.
-        state.view.pane[p].ThumbRow = state.geo.FirstRow[p] + 1;
-        LoadAndDrawPane(state, p);
-    }
+    DrawFrameForRows(state, rows);
+    for (PaneId p : {kLowerPane, kUpperPane}) LoadAndDrawPane(state, p);
 
     KeepCursorOnItsByte(state, active, offset[active]);
     PaneState& o = state.view.pane[other];

@@ -15,3 +15,8 @@
 struct ProgramState;
 
 void LayOutBrowsingScreen(ProgramState& state, int rows);
+
+// The first step of every layout: the geometry for the rows, a new screen of that height with
+// the text cursor's shape kept, the frame drawn and both thumbs' rows reset (the frame drew plain
+// tracks). The panes are the caller's to draw.
+void DrawFrameForRows(ProgramState& state, int rows);
